@@ -115,18 +115,17 @@ void record(const QString& what, const Figure& f)
     const auto n = [](double v) { return QString::number(v, 'f', 1); };
     const auto fine = [](double v) { return QString::number(v, 'f', 3); };
     QTextStream(&file) << n(f.ms) << '\t' << f.roundTrips << '\t' << n(f.networkMs) << '\t' << n(f.waitedMs) << '\t' << n(f.least())
-                       << '\t' << n(f.leastOwn()) << '\t' << fine(f.leastCpu()) << '\t' << fine(f.paceMs) << '\t' << what << '\n';
+                       << '\t' << n(f.leastOwn()) << '\t' << fine(f.leastWork()) << '\t' << fine(f.paceMs) << '\t' << what << '\n';
 }
 
 // One turn's figure as it was left: its middle and its least run, whole,
-// its own and its work, and the least pace timed beside it.
+// its own and its work at the quiet machine's pace.
 struct Turn {
     double ms = 0;
     double ownMs = 0;
     double leastMs = 0;
     double leastOwnMs = 0;
-    double leastCpuMs = 0;
-    double paceMs = 0;
+    double leastWorkMs = 0;
 };
 
 // Every figure the runs of this benchmark left in `path`, by what it is, in
@@ -144,8 +143,7 @@ QHash<QString, QList<Turn>> readFigures(const QString& path)
                                           left.ownMs(),
                                           parts.at(4).toDouble(),
                                           parts.at(5).toDouble(),
-                                          parts.at(6).toDouble(),
-                                          parts.at(7).toDouble()};
+                                          parts.at(6).toDouble()};
             }
         }
     return read;
@@ -165,22 +163,11 @@ double best(const QList<Turn>& turns, Part part = Part::Whole)
 {
     double least = -1;
     for (const Turn& t : turns) {
-        const double ms = part == Part::Own ? t.leastOwnMs : part == Part::Work ? t.leastCpuMs
+        const double ms = part == Part::Own ? t.leastOwnMs : part == Part::Work ? t.leastWorkMs
                                                                                 : t.leastMs;
         least = least < 0 ? ms : std::min(least, ms);
     }
     return least;
-}
-
-// The work of the least run of the turns at the quiet machine's pace: its
-// processor time, by the least pace timed beside them; -1 without a pace.
-double workAtQuietPace(const QList<Turn>& turns)
-{
-    double pace = -1;
-    for (const Turn& t : turns)
-        if (t.paceMs > 0)
-            pace = pace < 0 ? t.paceMs : std::min(pace, t.paceMs);
-    return pace > 0 ? best(turns, Part::Work) * kQuietPaceMs / pace : -1;
 }
 
 // What the runs of this benchmark left in `path`, read once.
@@ -463,7 +450,7 @@ bool report(const QString& what, const Figure& measured, const Budget& budget)
     if (figure.paceMs <= 0)
         figure.paceMs = leastPace(5);
     QList<Turn> all = earlierTurns(what);
-    all << Turn{figure.ms, figure.ownMs(), figure.least(), figure.leastOwn(), figure.leastCpu(), figure.paceMs};
+    all << Turn{figure.ms, figure.ownMs(), figure.least(), figure.leastOwn(), figure.leastWork()};
     record(what, figure);
     const bool postgres = db().engine() == Engine::PostgreSQL;
     const bool last = all.size() >= turns();
@@ -498,7 +485,7 @@ bool report(const QString& what, const Figure& measured, const Budget& budget)
             if (work > 0 && scale() != 1) {
                 said << QStringLiteral("work budget %1 at scale 1").arg(millis(work));
             } else if (work > 0) {
-                const double held = workAtQuietPace(all);
+                const double held = best(all, Part::Work);
                 const bool met = held >= 0 && held < work;
                 within = within && met;
                 said << QStringLiteral("%1work %2 at the quiet pace; work budget %3: %4").arg(ofTurns, millis(held), millis(work), judged(met));
@@ -513,7 +500,7 @@ bool report(const QString& what, const Figure& measured, const Budget& budget)
     if (postgres)
         line += QStringLiteral(", %1 ms waiting for a processor").arg(QString::number(figure.waitedMs, 'f', 1));
     if (workShown())
-        line += QStringLiteral(", work %1").arg(millis(figure.leastCpu() * kQuietPaceMs / figure.paceMs));
+        line += QStringLiteral(", work %1").arg(millis(figure.leastWork()));
     if (!said.isEmpty())
         line += QStringLiteral(" (%1)").arg(said.join(QStringLiteral("; ")));
     std::printf("%s\n", qPrintable(line));
@@ -531,7 +518,7 @@ bool reportRatio(const QString& what, const Figure& over, const Figure& under, d
         // disturbed least, on a machine of any pace.
         const QString overName = what + QStringLiteral(", over"), underName = what + QStringLiteral(", under");
         QList<Turn> overs = earlierTurns(overName, ratiosFile()), unders = earlierTurns(underName, ratiosFile());
-        const auto turnOf = [](const Figure& f) { return Turn{f.ms, f.ownMs(), f.least(), f.leastOwn(), f.leastCpu(), f.paceMs}; };
+        const auto turnOf = [](const Figure& f) { return Turn{f.ms, f.ownMs(), f.least(), f.leastOwn(), f.leastWork()}; };
         overs << turnOf(over);
         unders << turnOf(under);
         if (const QString path = ratiosFile(); !path.isEmpty()) {
@@ -539,7 +526,7 @@ bool reportRatio(const QString& what, const Figure& over, const Figure& under, d
             if (!file.open(QIODevice::Append | QIODevice::Text))
                 fail(QStringLiteral("the figures cannot be written to %1").arg(path));
             for (const auto& [name, f] : {std::pair{overName, over}, std::pair{underName, under}})
-                QTextStream(&file) << f.ms << "\t0\t0\t0\t" << f.least() << '\t' << f.leastOwn() << '\t' << f.leastCpu() << "\t0\t" << name << '\n';
+                QTextStream(&file) << f.ms << "\t0\t0\t0\t" << f.least() << '\t' << f.leastOwn() << '\t' << f.leastWork() << "\t0\t" << name << '\n';
         }
         if (overs.size() < turns()) {
             line += QStringLiteral(" (turn %1 of %2: held in the last)").arg(overs.size()).arg(turns());

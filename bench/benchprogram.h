@@ -86,8 +86,10 @@ double roundTripMs();
 // keeps its middle run's, and the least of its runs, whole, its own and
 // its work: the run another program on the machine disturbed least. Beside
 // each run the harness times its pace (a fixed piece of work of the kind
-// the program does) and keeps the least: the work is held at the quiet
-// machine's pace (see Budget).
+// the program does, paceMs()), and a figure's work is the processor time
+// of its least run at the quiet machine's pace, by the least pace timed
+// beside its runs, in the same moments of the machine (see Budget).
+inline constexpr double kQuietPaceMs = 1.35;
 struct Figure {
     double ms = 0;
     qint64 roundTrips = 0;
@@ -97,12 +99,14 @@ struct Figure {
     double leastMs = -1; // -1: ms, a single run
     double leastOwnMs = -1; // -1: ownMs()
     double leastCpuMs = -1; // -1: cpuMs
-    double paceMs = -1; // -1: none timed beside it yet
+    double paceMs = -1; // -1: none timed beside it yet; a median's, the least of its runs'
     operator double() const { return ms; }
     double ownMs() const { return ms - networkMs; }
     double least() const { return leastMs < 0 ? ms : leastMs; }
     double leastOwn() const { return leastOwnMs < 0 ? ownMs() : leastOwnMs; }
     double leastCpu() const { return leastCpuMs < 0 ? cpuMs : leastCpuMs; }
+    // The work of its least run at the quiet machine's pace (-1: no pace).
+    double leastWork() const { return paceMs > 0 ? leastCpu() * kQuietPaceMs / paceMs : -1; }
 };
 
 // What a window adds to its bare queries: `whole` less `queries`, each
@@ -172,7 +176,9 @@ Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::fun
 // runs. Another program beside the benchmark takes processors from it,
 // which the work does not count, and slows what the program does when it
 // runs (its caches), which slows the pace alike; a window whose own work
-// is half again as slow misses it, on a quiet machine or a busy one.
+// is half again as slow misses it, on a quiet machine or a busy one. In
+// turns the least of the turns' works is held: a turn another program
+// disturbed more only ever adds work.
 // Another program only ever slows a run down, and in turns the least run
 // of all of them is held (scripts/bench). Millisecond and work budgets
 // and stated round trips hold at scale 1 only; the comparison with the
@@ -206,7 +212,6 @@ constexpr Budget shownOnly(int roundTrips) { return {.roundTrips = roundTrips, .
 // in milliseconds of the thread's processor time. kQuietPaceMs is what it
 // takes on a quiet machine of the kind the budgets were set on.
 double paceMs();
-inline constexpr double kQuietPaceMs = 1.35;
 
 // Prints one figure, "<engine>: <what>: 12.3 ms, 14 round trips, 9.1 ms
 // on the network, 0.4 ms waiting for a processor, 2.1 ms of work (budget

@@ -564,7 +564,7 @@ private slots:
             << "40:16@1.05 40:15@1.2"
             << "40:14@1.0"
             << "fixed work 10" << bench::kAnotherTurn
-            << "least run of 3 turns work 14.0 ms at the quiet pace; work budget 10.0 ms: MISSED";
+            << "least run of 3 turns work 12.5 ms at the quiet pace; work budget 10.0 ms: MISSED";
         QTest::newRow("PostgreSQL directly, its work within its budget")
             << true << ""
             << ""
@@ -637,7 +637,7 @@ private slots:
                             .arg(t.ms)
                             .arg(t.networkMs)
                             .arg(t.leastOwn())
-                            .arg(t.leastCpu())
+                            .arg(t.leastWork())
                             .arg(t.paceMs)
                             .toUtf8());
             }
