@@ -514,28 +514,25 @@ bool reportRatio(const QString& what, const Figure& over, const Figure& under, d
     const bool held = db().engine() != Engine::PostgreSQL && sqliteMost > 0;
     bool within = true;
     if (held) {
-        // Each side's least work of every turn: the runs another program
-        // disturbed least, on a machine of any pace.
-        const QString overName = what + QStringLiteral(", over"), underName = what + QStringLiteral(", under");
-        QList<Turn> overs = earlierTurns(overName, ratiosFile()), unders = earlierTurns(underName, ratiosFile());
-        const auto turnOf = [](const Figure& f) { return Turn{f.ms, f.ownMs(), f.least(), f.leastOwn(), f.leastWork()}; };
-        overs << turnOf(over);
-        unders << turnOf(under);
+        // The two sides' least processor times, timed in turns in the same
+        // run of the benchmark: the runs another program disturbed least,
+        // on a machine of any pace. In turns, the least of every turn's.
+        QList<Turn> all = earlierTurns(what, ratiosFile());
+        const double work = under.leastCpu() > 0 ? over.leastCpu() / under.leastCpu() : 0;
+        all << Turn{ratio, ratio, ratio, ratio, work};
         if (const QString path = ratiosFile(); !path.isEmpty()) {
             QFile file(path);
             if (!file.open(QIODevice::Append | QIODevice::Text))
                 fail(QStringLiteral("the figures cannot be written to %1").arg(path));
-            for (const auto& [name, f] : {std::pair{overName, over}, std::pair{underName, under}})
-                QTextStream(&file) << f.ms << "\t0\t0\t0\t" << f.least() << '\t' << f.leastOwn() << '\t' << f.leastWork() << "\t0\t" << name << '\n';
+            QTextStream(&file) << ratio << "\t0\t0\t0\t" << ratio << '\t' << ratio << '\t' << work << "\t0\t" << what << '\n';
         }
-        if (overs.size() < turns()) {
-            line += QStringLiteral(" (turn %1 of %2: held in the last)").arg(overs.size()).arg(turns());
+        if (all.size() < turns()) {
+            line += QStringLiteral(" (turn %1 of %2: held in the last)").arg(all.size()).arg(turns());
         } else {
-            const double least = best(unders, Part::Work) > 0 ? best(overs, Part::Work) / best(unders, Part::Work) : 0;
+            const double least = best(all, Part::Work);
             within = least <= sqliteMost;
             line += QStringLiteral(" (%1work %2, at most %3: %4)")
-                        .arg(turns() > 1 ? QStringLiteral("least runs of %1 turns' ").arg(overs.size()) : QStringLiteral("least runs' "),
-                             QString::number(least, 'f', 2))
+                        .arg(turns() > 1 ? QStringLiteral("least of %1 turns' ").arg(all.size()) : QString(), QString::number(least, 'f', 2))
                         .arg(sqliteMost)
                         .arg(judged(within));
         }

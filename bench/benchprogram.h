@@ -222,8 +222,9 @@ double paceMs();
 // round trips ends the benchmark.
 bool report(const QString& what, const Figure& figure, const Budget& budget);
 // Prints the ratio of two figures (their middles), held on SQLite to at
-// most `sqliteMost` (0: printed only) as the ratio of their least work,
-// in turns the least of every turn's.
+// most `sqliteMost` (0: printed only) as the ratio of their least runs'
+// processor times (timed in turns, medianPairMs), in turns the least of
+// every turn's.
 bool reportRatio(const QString& what, const Figure& over, const Figure& under, double sqliteMost);
 
 // Ends the benchmark: prints why to standard error and exits with 1.

@@ -661,13 +661,13 @@ private slots:
         QVERIFY(left.readAll().contains(QStringLiteral("%1\t3\t").arg(ms, 0, 'f', 1).toUtf8()));
     }
 
-    // A ratio of two figures held on SQLite (at most 1.5 here): the least
-    // run's work of each side, in turns of every turn, and a miss asks for
-    // another turn as a time does.
+    // A ratio of two figures held on SQLite (at most 1.5 here): of their
+    // least runs' processor times, in turns the least of every turn's, and
+    // a miss asks for another turn as a time does.
     void ratios_data()
     {
         QTest::addColumn<QString>("turns"); // QUILLMERE_BENCH_TURNS; "" unset
-        QTest::addColumn<QString>("earlier"); // the earlier turns' over/under figures
+        QTest::addColumn<QString>("earlier"); // the earlier turns' figures, over and under of each
         QTest::addColumn<QString>("over");
         QTest::addColumn<QString>("under");
         QTest::addColumn<int>("exitCode");
@@ -675,25 +675,25 @@ private slots:
         QTest::newRow("within") << ""
                                 << ""
                                 << "40:12"
-                                << "40:10" << 0 << "ratio 1.00 (least runs' work 1.20, at most 1.5: met)";
+                                << "40:10" << 0 << "ratio 1.00 (work 1.20, at most 1.5: met)";
         QTest::newRow("over, held alone") << ""
                                           << ""
                                           << "40:16"
-                                          << "40:10" << 1 << "(least runs' work 1.60, at most 1.5: MISSED)";
+                                          << "40:10" << 1 << "(work 1.60, at most 1.5: MISSED)";
         QTest::newRow("an earlier turn: not held yet") << "2"
                                                        << ""
                                                        << "40:20"
                                                        << "40:10" << 0 << "(turn 1 of 2: held in the last)";
-        QTest::newRow("a disturbed turn, the least runs within")
+        QTest::newRow("a disturbed turn, the least within")
             << "2"
             << "40:20 40:10"
             << "40:13"
-            << "40:11" << 0 << "(least runs of 2 turns' work 1.30, at most 1.5: met)";
+            << "40:11" << 0 << "(least of 2 turns' work 1.18, at most 1.5: met)";
         QTest::newRow("over in every turn: another turn")
             << "2"
             << "40:16 40:10"
             << "40:17"
-            << "40:11" << bench::kAnotherTurn << "(least runs of 2 turns' work 1.60, at most 1.5: MISSED)";
+            << "40:10" << bench::kAnotherTurn << "(least of 2 turns' work 1.60, at most 1.5: MISSED)";
     }
     void ratios()
     {
@@ -709,13 +709,9 @@ private slots:
             QFile f(figures.filePath(QCoreApplication::applicationName() + QStringLiteral(".sqlite-ratios")));
             QVERIFY(f.open(QIODevice::WriteOnly));
             const QStringList sides = earlier.split(QLatin1Char(' '));
-            for (int i = 0; i < sides.size(); ++i) {
-                const bench::Figure t = figureOf(sides.at(i), 0);
-                f.write(QStringLiteral("%1\t0\t0\t0\t%1\t%1\t%2\t0\ta ratio, %3\n")
-                            .arg(t.ms)
-                            .arg(t.cpuMs)
-                            .arg(i % 2 ? QStringLiteral("under") : QStringLiteral("over"))
-                            .toUtf8());
+            for (int i = 0; i + 1 < sides.size(); i += 2) {
+                const double work = figureOf(sides.at(i), 0).leastCpu() / figureOf(sides.at(i + 1), 0).leastCpu();
+                f.write(QStringLiteral("1\t0\t0\t0\t1\t1\t%1\t0\ta ratio\n").arg(work).toUtf8());
             }
         }
         QHash<QString, QString> env{{QStringLiteral("QUILLMERE_BENCH_FIGURES"), figures.path()}};
