@@ -21,11 +21,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <atomic>
-#include <pthread.h>
+#include <csignal>
 #include <sched.h>
-#include <thread>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +85,38 @@ int runAsBenchmark(int argc, char** argv, const QString& which)
 {
     if (which == QLatin1String("figure") || which == QLatin1String("ratio"))
         return reportFigure(argc, argv);
+    if (which == QLatin1String("processor")) {
+        // No database: the timing alone.
+        QCoreApplication app(argc, argv);
+        // 30 ms of work on a processor another program keeps busy: the
+        // timing waits about as long for it, what is left is at least the
+        // work, and the work counted is the work, not the wait.
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+        const pid_t busy = fork(); // on the same processor: the mask is the child's too
+        if (busy == 0)
+            for (;;) {
+            }
+        QThread::msleep(20);
+        const auto cpuMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+        };
+        double worked = 0;
+        const bench::Figure f = bench::timeMs([&] {
+            const double from = cpuMs();
+            while (cpuMs() - from < 30) {
+            }
+            worked = cpuMs() - from;
+        });
+        kill(busy, SIGKILL);
+        waitpid(busy, nullptr, 0);
+        std::printf("processor %.3f %.3f %.3f %.3f\n", f.ms, f.waitedMs, worked, f.cpuMs);
+        return 0;
+    }
     bench::Program program(argc, argv);
     program.start();
     if (which == QLatin1String("network")) {
@@ -105,38 +137,6 @@ int runAsBenchmark(int argc, char** argv, const QString& which)
         const int seen = db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = 'filled'")).toInt();
         std::printf("db %.3f %lld %.3f %.3f\nsecond %.3f %.3f\nseen %d\n", mine.ms, static_cast<long long>(mine.roundTrips), mine.networkMs,
                     mine.waitedMs, other.ms, other.networkMs, seen);
-        return 0;
-    }
-    if (which == QLatin1String("processor")) {
-        // 30 ms of work on a processor a busy thread shares: the timing
-        // waits about as long for it, and what is left is at least the
-        // work.
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(sched_getcpu(), &one);
-        sched_setaffinity(0, sizeof one, &one);
-        std::atomic<bool> stop{false};
-        std::thread busy([&] {
-            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
-            while (!stop.load()) {
-            }
-        });
-        QThread::msleep(20);
-        const auto cpuMs = [] {
-            timespec t{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-        };
-        double worked = 0;
-        const bench::Figure f = bench::timeMs([&] {
-            const double from = cpuMs();
-            while (cpuMs() - from < 30) {
-            }
-            worked = cpuMs() - from;
-        });
-        stop = true;
-        busy.join();
-        std::printf("processor %.3f %.3f %.3f\n", f.ms, f.waitedMs, worked);
         return 0;
     }
     if (which == QLatin1String("message")) {
@@ -747,15 +747,17 @@ private slots:
     }
 
     // Another program on the processor: the timing's wait for it is
-    // counted, and what is left is never less than the work itself.
+    // counted, what is left is never less than the work itself, and the
+    // work counted is the program's processor time, without the wait.
     void processor()
     {
         const Run r = runBenchmark({QStringLiteral("processor")}, {});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QStringList p = r.out.section(QStringLiteral("processor "), 1).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
-        QCOMPARE(p.size(), 3);
-        const double ms = p.at(0).toDouble(), waited = p.at(1).toDouble(), worked = p.at(2).toDouble();
+        QCOMPARE(p.size(), 4);
+        const double ms = p.at(0).toDouble(), waited = p.at(1).toDouble(), worked = p.at(2).toDouble(), work = p.at(3).toDouble();
         QVERIFY2(waited >= 10 && ms - waited >= worked - 0.5, qPrintable(r.out));
+        QVERIFY2(work >= worked - 0.5 && work < worked + 5, qPrintable(r.out));
     }
 
     // A file on the workstation has no network to cross: the run at 1 ms
