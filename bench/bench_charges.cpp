@@ -26,10 +26,11 @@ namespace {
 // The posted list reads its lines in one call.
 constexpr int kListRoundTrips = 1;
 // The posted list's own work beyond its query at the quiet machine's pace,
-// on SQLite and PostgreSQL: its 2,000 lines laid into the grid (8 ms and
-// 7 ms on a quiet machine).
-constexpr double kListSqliteWorkMs = 10;
-constexpr double kListPostgresWorkMs = 9.5;
+// on SQLite and PostgreSQL: its 2,000 lines laid into the grid, 7.5 to 8
+// ms and 7.5 ms in the least of three turns, quiet or beside a build; the
+// grid filled half again as slowly takes 11 ms and more.
+constexpr double kListSqliteWorkMs = 9.5;
+constexpr double kListPostgresWorkMs = 9;
 
 // Each save asks the user to confirm, has the re-validation signed and asks
 // for the operating room's requesting doctor (none is picked).
