@@ -566,7 +566,10 @@ int verdict(bool right, bool withinBudget)
     if (!right)
         std::fprintf(stderr, "benchmark failed: wrong result\n");
     else if (!withinBudget && !isShort())
-        std::fprintf(stderr, anotherTurn ? "benchmark over its time budget in every turn so far\n" : "benchmark failed: over its time budget\n");
+        std::fprintf(stderr, "%s\n",
+                     anotherTurn        ? "benchmark over its time budget in every turn so far"
+                         : gCountedMiss ? "benchmark failed: more round trips than stated"
+                                        : "benchmark failed: over its time budget");
     else
         return 0;
     std::fflush(stderr);

@@ -33,15 +33,17 @@ namespace {
 double kNetworkMs(double roundTrip) { return roundTrip > 0 ? 6.0 : 0.0; }
 
 // A figure as a run leaves it: "<ms>[/<network ms>[/<least run, its own
-// time>]][:<work>@<pace>]", the pace as a part of the quiet machine's
-// (@1.5: half again as slow), 1 unless told.
+// time, or ->[/<waits for a processor>]]][:<work>@<pace>]", the pace as a
+// part of the quiet machine's (@1.5: half again as slow), 1 unless told.
 bench::Figure figureOf(const QString& spec, double network)
 {
     const QStringList timing = spec.section(QLatin1Char(':'), 0, 0).split(QLatin1Char('/'));
     const QString work = spec.section(QLatin1Char(':'), 1);
     bench::Figure f{.ms = timing.at(0).toDouble(), .roundTrips = 3, .networkMs = timing.size() > 1 ? timing.at(1).toDouble() : network};
-    if (timing.size() > 2)
+    if (timing.size() > 2 && timing.at(2) != QLatin1String("-"))
         f.leastOwnMs = timing.at(2).toDouble();
+    if (timing.size() > 3)
+        f.waitedMs = timing.at(3).toDouble();
     f.cpuMs = work.section(QLatin1Char('@'), 0, 0).toDouble();
     f.paceMs = (work.contains(QLatin1Char('@')) ? work.section(QLatin1Char('@'), 1).toDouble() : 1.0) * bench::kQuietPaceMs;
     return f;
@@ -309,6 +311,14 @@ private slots:
             << ""
             << "300/200"
             << "relative" << 0 << "(100.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: met)";
+        QTest::newRow("1 ms, its waits for a processor not its own")
+            << true << "1"
+            << ""
+            << ""
+            << "100"
+            << ""
+            << "230/6/-/60"
+            << "relative" << 0 << "(164.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: met)";
         QTest::newRow("1 ms over 1.75 x directly") << true << "1"
                                                    << ""
                                                    << ""
@@ -655,6 +665,9 @@ private slots:
         const Run r = runBenchmark({QStringLiteral("figure"), figure, budget}, env);
         QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit code %1:\n%2%3").arg(r.exitCode).arg(r.out, r.err)));
         QVERIFY2(r.out.contains(QStringLiteral(": a figure: %1 ms").arg(ms, 0, 'f', 1)) && r.out.contains(said), qPrintable(r.out));
+        // A round trip more is said as such, not as a time.
+        if (said.contains(QLatin1String("round trip(s) stated: MISSED")))
+            QVERIFY2(r.err.contains(QLatin1String("benchmark failed: more round trips than stated")), qPrintable(r.err));
         // The run leaves its figure for the runs it is compared with.
         QFile left(figures.filePath(name + QLatin1Char('.') + mode));
         QVERIFY(left.open(QIODevice::ReadOnly));
