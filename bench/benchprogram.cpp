@@ -119,10 +119,12 @@ void record(const QString& what, const Figure& f)
 }
 
 // One turn's figure as it was left: its middle and its least run, whole,
-// its own and its work at the quiet machine's pace.
+// its own and its work at the quiet machine's pace, and how long its middle
+// run waited for a processor.
 struct Turn {
     double ms = 0;
     double ownMs = 0;
+    double waitedMs = 0;
     double leastMs = 0;
     double leastOwnMs = 0;
     double leastWorkMs = 0;
@@ -141,6 +143,7 @@ QHash<QString, QList<Turn>> readFigures(const QString& path)
                 const Figure left{.ms = parts.at(0).toDouble(), .networkMs = parts.at(2).toDouble(), .waitedMs = parts.at(3).toDouble()};
                 read[parts.at(8)] << Turn{left.ms,
                                           left.ownMs(),
+                                          left.waitedMs,
                                           parts.at(4).toDouble(),
                                           parts.at(5).toDouble(),
                                           parts.at(6).toDouble()};
@@ -450,7 +453,7 @@ bool report(const QString& what, const Figure& measured, const Budget& budget)
     if (figure.paceMs <= 0)
         figure.paceMs = leastPace(5);
     QList<Turn> all = earlierTurns(what);
-    all << Turn{figure.ms, figure.ownMs(), figure.least(), figure.leastOwn(), figure.leastWork()};
+    all << Turn{figure.ms, figure.ownMs(), figure.waitedMs, figure.least(), figure.leastOwn(), figure.leastWork()};
     record(what, figure);
     const bool postgres = db().engine() == Engine::PostgreSQL;
     const bool last = all.size() >= turns();
@@ -470,10 +473,23 @@ bool report(const QString& what, const Figure& measured, const Budget& budget)
         if ((limit > 0 || (work > 0 && scale() == 1)) && !last) {
             said << QStringLiteral("turn %1 of %2: held in the last").arg(all.size()).arg(turns());
         } else {
-            if (limit > 0) {
+            // Held to its direct figure, a turn in which another program
+            // kept the figure waiting for a processor says nothing of the
+            // code: a run that sleeps on each round trip loses its processor
+            // each time, and beside a build its own time at 1 ms came out
+            // twice the direct one in six turns of six. Such turns are left
+            // out; without a quiet one the comparison is printed, not held,
+            // and the program's own work is held directly (its work budget).
+            QList<Turn> quiet;
+            for (const Turn& t : std::as_const(all))
+                if (!own || t.waitedMs <= kBusyWait * t.ownMs)
+                    quiet << t;
+            if (limit > 0 && quiet.isEmpty()) {
+                said << time + QStringLiteral(": not held, another program kept it waiting for a processor in every turn");
+            } else if (limit > 0) {
                 // Alone, a figure's middle is held; in turns, the least run of them all.
-                const double held = turns() > 1 ? best(all, own ? Part::Own : Part::Whole) : own ? all.last().ownMs
-                                                                                                 : all.last().ms;
+                const double held = turns() > 1 ? best(quiet, own ? Part::Own : Part::Whole) : own ? quiet.last().ownMs
+                                                                                                   : quiet.last().ms;
                 const bool met = held < limit;
                 within = within && met;
                 said << (turns() > 1 || own ? QStringLiteral("%1%2%3; %4").arg(ofTurns, millis(held), own ? QStringLiteral(" of its own") : QString(), time)
@@ -519,7 +535,7 @@ bool reportRatio(const QString& what, const Figure& over, const Figure& under, d
         // on a machine of any pace. In turns, the least of every turn's.
         QList<Turn> all = earlierTurns(what, ratiosFile());
         const double work = under.leastCpu() > 0 ? over.leastCpu() / under.leastCpu() : 0;
-        all << Turn{ratio, ratio, ratio, ratio, work};
+        all << Turn{ratio, ratio, 0, ratio, ratio, work};
         if (const QString path = ratiosFile(); !path.isEmpty()) {
             QFile file(path);
             if (!file.open(QIODevice::Append | QIODevice::Text))

@@ -78,14 +78,11 @@ double roundTripMs();
 // processor time the program spent in it (its work: every thread of it,
 // the embedded engine's included, not the server's): a figure at a
 // workstation's distance is mostly its round trips. What the network leaves
-// and the waits for a processor leave is the program's own time, which a
-// figure at 1 ms is held to its direct one by: beside a build a thread
-// that sleeps on each round trip waits for a processor each time it wakes,
-// which made the lists at 1 ms take twice their direct own time. A thread
-// that waits for a processor just after it asked the server something has
-// its answer meanwhile, so its own time may come out lower than the code's
-// by up to its time on the network; the program's processing is held
-// absolutely by its work (see Budget). A median
+// is the program's own time. The wait for a processor is printed, not
+// taken off: a thread that waits for a processor just after it asked the
+// server something has its answer meanwhile, so that wait is often one it
+// would have spent waiting for the server, and taken off it made the least
+// disturbed run look up to a third quicker than the code is. A median
 // keeps its middle run's, and the least of its runs, whole, its own and
 // its work: the run another program on the machine disturbed least. Beside
 // each run the harness times its pace (a fixed piece of work of the kind
@@ -104,7 +101,7 @@ struct Figure {
     double leastCpuMs = -1; // -1: cpuMs
     double paceMs = -1; // -1: none timed beside it yet; a median's, the least of its runs'
     operator double() const { return ms; }
-    double ownMs() const { return ms - networkMs - waitedMs; }
+    double ownMs() const { return ms - networkMs; }
     double least() const { return leastMs < 0 ? ms : leastMs; }
     double leastOwn() const { return leastOwnMs < 0 ? ownMs() : leastOwnMs; }
     double leastCpu() const { return leastCpuMs < 0 ? cpuMs : leastCpuMs; }
@@ -167,13 +164,13 @@ Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::fun
 // machine, which scripts/bench runs first, each its own time: the time
 // the forwarder held the program's bytes (the round trips at the
 // round-trip time, and the forwarder's own delay when the machine is busy)
-// and its waits for a processor another program held left out, so that
-// neither the network nor that program counts as the program's. The own
+// left out, so that the network does not count as the program's. The own
 // time at 1 ms may be the direct one and kSpread of it again, or
 // kLeastSpreadMs when that is more (what is left of a figure's spread
 // between the least runs of two runs, counted once). A window twice as
 // slow at the workstation as on the server's machine, round trips aside,
-// misses it. And its work (sqliteWorkMs on SQLite, postgresWorkMs on
+// misses it; a turn in which another program kept it waiting for a
+// processor (kBusyWait) is left out. And its work (sqliteWorkMs on SQLite, postgresWorkMs on
 // PostgreSQL directly, where no forwarder works in the program's process;
 // 0: not held): the processor time the program spent in its least run,
 // taken to the quiet machine's pace by the least pace timed beside its
@@ -207,6 +204,9 @@ inline constexpr double kSpread = 0.75;
 // scheduler, which moves it by that much from turn to turn. Such a figure
 // twice as slow still misses.
 inline constexpr double kLeastSpreadMs = 2.0;
+// A turn at 1 ms whose middle run waited for a processor more than this
+// part of its own time is a busy one, and is not held to the direct figure.
+inline constexpr double kBusyWait = 0.1;
 // A figure printed for what it tells, with the round trips it waits for:
 // no time budget.
 constexpr Budget shownOnly(int roundTrips) { return {.roundTrips = roundTrips, .held = false}; }

@@ -311,14 +311,25 @@ private slots:
             << ""
             << "300/200"
             << "relative" << 0 << "(100.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: met)";
-        QTest::newRow("1 ms, its waits for a processor not its own")
+        // A turn in which another program kept the figure waiting for a
+        // processor says nothing of the code: it is left out, and without
+        // a quiet turn the comparison is not held.
+        QTest::newRow("1 ms, kept waiting for a processor in every turn")
             << true << "1"
             << ""
-            << ""
+            << "3"
             << "100"
+            << "230/6/-/60 240/6/-/50"
+            << "250/6/-/40"
+            << "relative" << 0 << "budget 1.75 x 100 ms directly = 175 ms: not held, another program kept it waiting for a processor in every turn";
+        QTest::newRow("1 ms, busy turns left out, the quiet one held")
+            << true << "1"
             << ""
-            << "230/6/-/60"
-            << "relative" << 0 << "(164.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: met)";
+            << "3"
+            << "100"
+            << "120/6/-/30 130/6/-/40"
+            << "200"
+            << "relative" << bench::kAnotherTurn << "(least run of 3 turns 194.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: MISSED)";
         QTest::newRow("1 ms over 1.75 x directly") << true << "1"
                                                    << ""
                                                    << ""
@@ -643,12 +654,13 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             for (const QString& turn : list.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 const bench::Figure t = figureOf(turn, network);
-                f.write(QStringLiteral("%1\t2\t%2\t0\t%1\t%3\t%4\t%5\ta figure\n")
+                f.write(QStringLiteral("%1\t2\t%2\t%6\t%1\t%3\t%4\t%5\ta figure\n")
                             .arg(t.ms)
                             .arg(t.networkMs)
                             .arg(t.leastOwn())
                             .arg(t.leastWork())
                             .arg(t.paceMs)
+                            .arg(t.waitedMs)
                             .toUtf8());
             }
         };
