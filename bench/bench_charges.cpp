@@ -1,14 +1,17 @@
 // Charge posting timings: a 60-line and a 10-line charge (half stock, half
 // services) saved and posted, and the posted list of a patient with 2,000
-// lines. At a workstation's 1 ms round trip the 60-line charge must be saved
-// in under 400 ms and the 10-line one in under 150 ms, each in 13 round trips
-// whatever its number of lines: a round trip more is a save that waits
-// longer at every distance, though still well within its milliseconds here.
+// lines, timed in turns with its bare query: what the list does beyond it
+// is its own work, held at the quiet machine's pace. At a workstation's
+// 1 ms round trip the 60-line charge must be saved in under 400 ms and the
+// 10-line one in under 150 ms, each in 13 round trips whatever its number
+// of lines: a round trip more is a save that waits longer at every
+// distance, though still well within its milliseconds here.
 //
 //     bench_charges        (runs without a display)
 #include "benchprogram.h"
 #include "charges/frmCharge.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
 #include "shared/globals.h"
@@ -19,6 +22,15 @@
 #include <cstdio>
 
 namespace {
+
+// The posted list reads its lines in one call.
+constexpr int kListRoundTrips = 1;
+// The posted list's own work beyond its query at the quiet machine's pace,
+// on SQLite and PostgreSQL: its 2,000 lines laid into the grid, 7.5 to 8
+// ms and 7.5 ms in the least of three turns, quiet or beside a build; the
+// grid filled half again as slowly takes 11 ms and more.
+constexpr double kListSqliteWorkMs = 9.5;
+constexpr double kListPostgresWorkMs = 9;
 
 // Each save asks the user to confirm, has the re-validation signed and asks
 // for the operating room's requesting doctor (none is picked).
@@ -90,7 +102,8 @@ int main(int argc, char** argv)
         int lines;
         bench::Budget budget;
     };
-    QList<Charge> charges{{60, {.sqliteMs = 300, .networkMs = 400, .roundTrips = 13}}, {10, {.networkMs = 150, .roundTrips = 13}}};
+    QList<Charge> charges{{60, {.sqliteMs = 300, .networkMs = 400, .roundTrips = 13, .sqliteWorkMs = 30, .postgresWorkMs = 22}},
+                          {10, {.networkMs = 150, .roundTrips = 13, .sqliteWorkMs = 13.5, .postgresWorkMs = 11.5}}};
     if (bench::isShort())
         charges.removeFirst();
     int run = 0;
@@ -125,11 +138,25 @@ int main(int argc, char** argv)
         t.commit();
     }
     int rows = 0;
-    const bench::Figure list = bench::medianMs(7, [&] {
-        f.Load_PostedCharges();
-        rows = f.MSHFlexList->Rows() - 1;
-    });
-    within = bench::report(QStringLiteral("posted list of a patient with %1 lines").arg(listed), list, {.sqliteMs = 150}) && within;
+    const auto query = [&] {
+        return bench::timeMs([&] {
+            for (RecordSet rs = procedures::call(db(), frmCharge::postedChargesCall(p.txtPno, p.txtId)); !rs.Eof(); rs.MoveNext()) {
+            }
+        });
+    };
+    const auto load = [&] {
+        return bench::timeMs([&] {
+            f.Load_PostedCharges();
+            rows = f.MSHFlexList->Rows() - 1;
+        });
+    };
+    const bench::Pair list = bench::medianPairMs(9, query, load);
+    const QString postedList = QStringLiteral("posted list of a patient with %1 lines").arg(listed);
+    within = bench::report(postedList + QStringLiteral(", its bare query"), list.first, bench::shownOnly(kListRoundTrips)) && within;
+    within = bench::report(postedList, list.second, {.sqliteMs = 150, .roundTrips = kListRoundTrips}) && within;
+    within = bench::report(postedList + QStringLiteral(", beyond its bare query"), bench::beyond(list.second, list.first),
+                           {.roundTrips = 0, .sqliteWorkMs = kListSqliteWorkMs, .postgresWorkMs = kListPostgresWorkMs, .held = false})
+        && within;
     program.dialogs().verifyDone();
     return bench::verdict(rows == listed, within);
 }

@@ -75,9 +75,12 @@ int main(int argc, char** argv)
     const int shown = board.Schedule1->entryCount();
     bench::check(shown == operations, QStringLiteral("the board shows %1 operations, expected %2").arg(shown).arg(operations));
     const QString what = QStringLiteral("day board, %1 rooms and %2 operations").arg(rooms).arg(operations);
-    bench::report(what + QStringLiteral(", its bare queries"), t.first, bench::kShownOnly);
-    bool within = bench::report(what + QStringLiteral(" loaded"), t.second, {.sqliteMs = 150, .roundTrips = 1});
-    within = bench::reportRatio(what + QStringLiteral(" loaded against its queries"), t.second / t.first, 0) && within;
+    // The board reads what its queries read in one round trip, read ahead
+    // together; its own work is held whole, a millisecond of it.
+    bool within = bench::report(what + QStringLiteral(", its bare queries"), t.first, bench::shownOnly(3));
+    within = bench::report(what + QStringLiteral(" loaded"), t.second, {.sqliteMs = 150, .roundTrips = 1, .sqliteWorkMs = 2.5, .postgresWorkMs = 1.8})
+        && within;
+    within = bench::reportRatio(what + QStringLiteral(" loaded against its queries"), t.second, t.first, 0) && within;
     program.dialogs().verifyDone();
     return bench::verdict(true, within);
 }

@@ -121,9 +121,12 @@ int main(int argc, char** argv)
     const auto query = [&] { return bench::timeMs([&] { list->Open_Entries(kDrugKindMedicine); }); };
     const bench::Pair t = bench::medianPairMs(11, query, open);
     const QString what = QStringLiteral("pick list of %1 items").arg(items);
-    bool within = bench::report(what + QStringLiteral(", its bare query"), t.first, bench::kShownOnly);
-    within = bench::report(what + QStringLiteral(" opened"), t.second, {}) && within;
-    within = bench::reportRatio(what + QStringLiteral(" opened against its query"), t.second / t.first, 1.3) && within;
+    bool within = bench::report(what + QStringLiteral(", its bare query"), t.first, bench::shownOnly(2));
+    within = bench::report(what + QStringLiteral(" opened"), t.second, {.roundTrips = 2}) && within;
+    within = bench::report(what + QStringLiteral(" opened, beyond its query"), bench::beyond(t.second, t.first),
+                           {.roundTrips = 0, .sqliteWorkMs = 6, .postgresWorkMs = 6, .held = false})
+        && within;
+    within = bench::reportRatio(what + QStringLiteral(" opened against its query"), t.second, t.first, 1.3) && within;
 
     // Each key is typed in several passes and its figure is the median of
     // them: the worst key is then the slowest key, not one moment the
@@ -147,9 +150,9 @@ int main(int argc, char** argv)
         figures << k.figure;
     const Key worst = *std::max_element(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.figure.ms < b.figure.ms; });
     const QString filter = QStringLiteral("filter per typed key (%1 keys)").arg(keys.size());
-    within = bench::report(filter + QStringLiteral(", median"), bench::median(figures), bench::kShownOnly) && within;
+    within = bench::report(filter + QStringLiteral(", median"), bench::median(figures), bench::shownOnly(0)) && within;
     std::printf("  (the worst key: %s)\n", qPrintable(worst.label));
-    within = bench::report(filter + QStringLiteral(", worst"), worst.figure, {.sqliteMs = 50, .roundTrips = 0}) && within;
+    within = bench::report(filter + QStringLiteral(", worst"), worst.figure, {.sqliteMs = 50, .roundTrips = 0, .sqliteWorkMs = 3, .postgresWorkMs = 3.2}) && within;
     program.dialogs().verifyDone();
     bench::check(shown == std::min(items, int(DrugPickList::kShownRows)), QStringLiteral("the list showed %1 rows").arg(shown));
     return bench::verdict(true, within);

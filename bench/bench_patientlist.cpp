@@ -20,6 +20,24 @@
 
 namespace {
 
+// The list's query is one call.
+constexpr int kQueryRoundTrips = 1;
+// A fill: the round trips the grid waits for beyond its query (the
+// patients' statuses, and the catalogue's colours), what its own work may
+// take beyond the query at the quiet machine's pace on each engine, and
+// on SQLite the ratio of the two.
+struct Fill {
+    int roundTrips;
+    double sqliteWorkMs;
+    double postgresWorkMs;
+    double sqliteRatio;
+};
+constexpr Fill kPlain{2, 6, 5, 0};
+constexpr Fill kColoured{2, 6, 5.5, 1.3};
+constexpr Fill kCatalogued{3, 7, 6, 1.3};
+// The round trips of each tab's first showing.
+constexpr int kTabRoundTrips[] = {0, 3, 2, 2, 3, 4, 3, 3};
+
 void hospital(Connection& c, int patients)
 {
     Transaction t(c);
@@ -96,18 +114,22 @@ int main(int argc, char** argv)
                  QStringLiteral("the list shows %1 patients, expected %2").arg(list.MSHFlexList->Rows() - 1).arg(patients));
     const auto fill = [&] { return bench::timeMs([&] { list.Command1_Click(); }); };
     const QString listed = QStringLiteral("patient list, %1 admitted patients").arg(patients);
-    const bench::Pair plain = bench::medianPairMs(11, query, fill);
-    bool within = bench::report(listed + QStringLiteral(", its bare query"), plain.first, bench::kShownOnly);
-    within = bench::report(listed + QStringLiteral(", filled grid"), plain.second, {}) && within;
-    within = bench::reportRatio(listed + QStringLiteral(", filled grid against its query"), plain.second / plain.first, 0) && within;
+    // A fill timed in turns with its bare query: its figures, what the
+    // grid does beyond the query (its own work, held at the quiet
+    // machine's pace) and the ratio of the two.
+    const auto filled = [&](const QString& what, const bench::Pair& t, const Fill& held) {
+        bool met = bench::report(what + QStringLiteral(", its bare query"), t.first, bench::shownOnly(kQueryRoundTrips));
+        met = bench::report(what + QStringLiteral(", filled grid"), t.second, {.roundTrips = kQueryRoundTrips + held.roundTrips}) && met;
+        met = bench::report(what + QStringLiteral(", filled grid beyond its query"), bench::beyond(t.second, t.first),
+                            {.roundTrips = held.roundTrips, .sqliteWorkMs = held.sqliteWorkMs, .postgresWorkMs = held.postgresWorkMs, .held = false})
+            && met;
+        return bench::reportRatio(what + QStringLiteral(", filled grid against its query"), t.second, t.first, held.sqliteRatio) && met;
+    };
+    bool within = filled(listed, bench::medianPairMs(11, query, fill), kPlain);
 
     testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('OREnableNewPrecaution', '1')"));
     gSettings->LoadParameters();
-    const bench::Pair coloured = bench::medianPairMs(11, query, fill);
-    const QString withColours = listed + QStringLiteral(" with precaution colours");
-    within = bench::report(withColours + QStringLiteral(", its bare query"), coloured.first, bench::kShownOnly) && within;
-    within = bench::report(withColours + QStringLiteral(", filled grid"), coloured.second, {}) && within;
-    within = bench::reportRatio(withColours + QStringLiteral(", filled grid against its query"), coloured.second / coloured.first, 1.3) && within;
+    within = filled(listed + QStringLiteral(" with precaution colours"), bench::medianPairMs(11, query, fill), kColoured) && within;
 
     // The same colours from the hospital's precaution catalogue.
     testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('UseBuildPrecaution', '1')"));
@@ -122,11 +144,7 @@ int main(int argc, char** argv)
         notCatalogued += list.MSHFlexList->CellBackColor(r, 0) == QColor(0, 128, 128) ? 1 : 0;
     bench::check(notCatalogued == patients / 5,
                  QStringLiteral("%1 patients show the colour of a precaution the catalogue lacks, expected %2").arg(notCatalogued).arg(patients / 5));
-    const QString withCatalogue = listed + QStringLiteral(" with the precaution catalogue's colours");
-    within = bench::report(withCatalogue + QStringLiteral(", its bare query"), catalogued.first, bench::kShownOnly) && within;
-    within = bench::report(withCatalogue + QStringLiteral(", filled grid"), catalogued.second, {}) && within;
-    within = bench::reportRatio(withCatalogue + QStringLiteral(", filled grid against its query"), catalogued.second / catalogued.first, 1.3)
-        && within;
+    within = filled(listed + QStringLiteral(" with the precaution catalogue's colours"), catalogued, kCatalogued) && within;
 
     // The chart on the patient with two years of records: from the link to
     // the loaded header and first page; then until the other pages have
@@ -163,8 +181,11 @@ int main(int argc, char** argv)
         settle();
     });
     const QString opened = QStringLiteral("chart opened on a patient with two years of records");
-    within = bench::report(opened + QStringLiteral(", its first page"), chart, {.sqliteMs = 100, .networkMs = 100}) && within;
-    within = bench::report(opened + QStringLiteral(", its other pages loaded after the first paint"), whole, {.networkMs = 300}) && within;
+    within = bench::report(opened + QStringLiteral(", its first page"), chart, {.sqliteMs = 100, .networkMs = 100, .roundTrips = 8, .sqliteWorkMs = 18, .postgresWorkMs = 18})
+        && within;
+    within = bench::report(opened + QStringLiteral(", its other pages loaded after the first paint"), whole,
+                           {.networkMs = 300, .roundTrips = 15, .sqliteWorkMs = 55, .postgresWorkMs = 50})
+        && within;
     // Each tab's first showing right after the opening, before the other
     // pages load: its building and its records.
     static const char* const tabs[] = {"Send Requests", "Nurses Activity Request", "View Results", "Vital Signs",
@@ -178,7 +199,7 @@ int main(int argc, char** argv)
             perTab[tab] << bench::timeMs([&] { f.tabSSTab1->setCurrentIndex(tab); });
     }
     for (int tab = 0; tab < 8; ++tab) {
-        bench::report(QStringLiteral("chart tab %1, first showing").arg(QLatin1String(tabs[tab])), bench::median(perTab[tab]), bench::kShownOnly);
+        bench::report(QStringLiteral("chart tab %1, first showing").arg(QLatin1String(tabs[tab])), bench::median(perTab[tab]), bench::shownOnly(kTabRoundTrips[tab]));
     }
     program.dialogs().verifyDone();
     return bench::verdict(true, within);

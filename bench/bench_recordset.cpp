@@ -1,21 +1,21 @@
 // How much the RecordSet costs over a bare QSqlQuery loop: 10,000 rows of
 // text, numbers and dates read field by field, by name through RecordSet
-// and by index through QSqlQuery. Prints the best of a few runs of each.
+// and by index through QSqlQuery, the two in turns. The RecordSet may take
+// at most half again the work of the bare loop, their least runs held (in
+// turns, the least of every turn's).
 #include "benchprogram.h"
 #include "platform/db/connection.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTextStream>
 
-#include <algorithm>
+#include <cstdio>
 
 namespace {
 
 const int kRows = bench::volume(10000, 500);
-const int kRuns = bench::isShort() ? 1 : 5;
+const int kRuns = 7;
 const QStringList kColumns{QStringLiteral("ID"), QStringLiteral("Code"), QStringLiteral("Name"),
                            QStringLiteral("Qty"), QStringLiteral("Amount"), QStringLiteral("Created"),
                            QStringLiteral("Remarks")};
@@ -68,42 +68,26 @@ qint64 viaQuery(Connection& c)
     return sum;
 }
 
-template <class F>
-double bestMs(F f, qint64& checksum)
-{
-    double best = 1e300;
-    for (int r = 0; r < kRuns; ++r) {
-        QElapsedTimer t;
-        t.start();
-        checksum = f();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const auto dialogs = bench::scriptedDialogs();
-    QTextStream out(stdout);
     QTemporaryDir dir;
     Connection c(QStringLiteral("bench"));
     c.connect(dir.filePath(QStringLiteral("bench.db")), true);
     fill(c);
 
     qint64 a = 0, b = 0;
-    const double rs = bestMs([&] { return viaRecordSet(c); }, a);
-    const double q = bestMs([&] { return viaQuery(c); }, b);
-    out << "rows: " << kRows << ", columns: " << kColumns.size() << ", best of " << kRuns << " runs\n";
-    out << "RecordSet, Fields(name): " << QString::number(rs, 'f', 2) << " ms\n";
-    out << "QSqlQuery, value(index): " << QString::number(q, 'f', 2) << " ms\n";
-    const double ratio = q > 0 ? rs / q : 0;
-    out << "ratio: " << QString::number(ratio, 'f', 2) << "x (must be at most 1.5x)\n";
+    const bench::Pair t = bench::medianPairMs(
+        kRuns, [&] { return bench::timeMs([&] { a = viaRecordSet(c); }); }, [&] { return bench::timeMs([&] { b = viaQuery(c); }); });
+    const QString what = QStringLiteral("%1 rows of %2 columns").arg(kRows).arg(kColumns.size());
+    bool within = bench::report(what + QStringLiteral(", RecordSet, Fields(name)"), t.first, bench::shownOnly(0));
+    within = bench::report(what + QStringLiteral(", QSqlQuery, value(index)"), t.second, bench::shownOnly(0)) && within;
+    within = bench::reportRatio(what + QStringLiteral(", RecordSet against QSqlQuery"), t.first, t.second, 1.5) && within;
     if (a != b)
-        out << "warning: the two loops read different values (" << a << " vs " << b << ")\n";
-    out.flush();
+        std::printf("warning: the two loops read different values (%lld vs %lld)\n", static_cast<long long>(a), static_cast<long long>(b));
     dialogs->verifyDone();
-    return bench::verdict(a == b, ratio <= 1.5);
+    return bench::verdict(a == b, within);
 }

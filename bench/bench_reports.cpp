@@ -1,6 +1,7 @@
-// Report engine timings: a 5,000-row grouped report laid out and written to
-// PDF (pages per second), and the viewer's first page of that report (under
-// 300 ms, however many rows: they are read as they come). The
+// Report engine timings: a 5,000-row grouped report laid out (the middle of
+// three) and written to PDF (pages per second), and the viewer's first page
+// of that report (the middle of five; under 300 ms, however many rows: they
+// are read as they come). The
 // report must hold every row, one total per ward and the grand total.
 //
 //     bench_reports [--png page.png]   (runs without a display; saves the first page)
@@ -66,20 +67,20 @@ int main(int argc, char** argv)
 
     std::shared_ptr<reports::Report> r;
     int pages = 0;
-    const bench::Figure layout = bench::timeMs([&] {
+    const bench::Figure layout = bench::medianMs(3, [&] {
         r = open();
         pages = r->pageCount();
     });
     const bench::Figure pdf = bench::timeMs([&] { r->writePdf(dir.filePath(QStringLiteral("bench.pdf"))); });
     const QString report = QStringLiteral("report of %1 rows, %2 pages").arg(lines).arg(pages);
-    bool within = bench::report(report + QStringLiteral(", query and layout"), layout, {});
-    within = bench::report(report + QStringLiteral(", PDF written"), pdf, bench::kShownOnly) && within;
+    bool within = bench::report(report + QStringLiteral(", query and layout"), layout, {.roundTrips = 0, .sqliteWorkMs = 160, .postgresWorkMs = 150});
+    within = bench::report(report + QStringLiteral(", PDF written"), pdf, bench::shownOnly(0)) && within;
     std::printf("%s: %s: %.1f pages/s written, %.1f pages/s overall\n", bench::engineName(), qPrintable(report),
                 pages * 1000.0 / std::max(1.0, pdf.ms), pages * 1000.0 / std::max(1.0, pdf.ms + layout.ms));
 
     std::unique_ptr<reports::ReportView> view;
     QImage first;
-    const bench::Figure viewed = bench::timeMs([&] {
+    const bench::Figure viewed = bench::medianMs(5, [&] {
         view = std::make_unique<reports::ReportView>();
         view->resize(1000, 800);
         view->setReport(open());
@@ -87,7 +88,9 @@ int main(int argc, char** argv)
     });
     // The rows are read as they come: the first page shows in the same time
     // however many rows follow it.
-    within = bench::report(report + QStringLiteral(", the viewer's first page shown"), viewed, {.sqliteMs = 300}) && within;
+    within = bench::report(report + QStringLiteral(", the viewer's first page shown"), viewed,
+                           {.sqliteMs = 300, .roundTrips = 0, .sqliteWorkMs = 25, .postgresWorkMs = 18})
+        && within;
     const QStringList args = QCoreApplication::arguments();
     const int png = args.indexOf(QStringLiteral("--png"));
     if (png > 0 && png + 1 < args.size())

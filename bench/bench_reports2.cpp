@@ -68,13 +68,14 @@ int main(int argc, char** argv)
         return firstPage({QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024"), QStringLiteral("OR"), true}, &longPages, &whole, &longText);
     });
     bool within = bench::report(QStringLiteral("income report of a day without charges, %1 page(s), first page shown").arg(shortPages), quiet,
-                                bench::kShownOnly);
+                                bench::shownOnly(0));
     within = bench::report(QStringLiteral("income report of %1 lines, %2 pages, first page shown").arg(lines).arg(longPages), busy,
-                           {.sqliteMs = 300})
+                           {.sqliteMs = 300, .roundTrips = 0, .sqliteWorkMs = 16, .postgresWorkMs = 12})
         && within;
-    bench::reportRatio(QStringLiteral("income report of %1 lines against the day without charges").arg(lines), busy.ms / quiet.ms, 0);
-    bench::report(QStringLiteral("income report of %1 lines, %2 pages, read and laid out whole").arg(lines).arg(longPages), whole,
-                  bench::kShownOnly);
+    bench::reportRatio(QStringLiteral("income report of %1 lines against the day without charges").arg(lines), busy, quiet, 0);
+    within = bench::report(QStringLiteral("income report of %1 lines, %2 pages, read and laid out whole").arg(lines).arg(longPages), whole,
+                           bench::shownOnly(0))
+        && within;
     program.dialogs().verifyDone();
 
     bench::check(shortText.contains(QLatin1String("Nothing to report.")), QStringLiteral("the day without charges does not say \"Nothing to report.\""));

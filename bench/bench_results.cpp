@@ -62,9 +62,12 @@ int main(int argc, char** argv)
     const int rows = chart.Results->mshflexLab->Rows() - 1;
     bench::check(rows == perPatient, QStringLiteral("the laboratory page lists %1 results of %2").arg(rows).arg(perPatient));
     const QString what = QStringLiteral("laboratory page of a patient with %1 results").arg(perPatient);
-    bench::report(what + QStringLiteral(", its bare queries"), t.first, bench::kShownOnly);
-    bool within = bench::report(what, t.second, {.sqliteMs = 100});
-    within = bench::reportRatio(what + QStringLiteral(" against its queries"), t.second / t.first, 0) && within;
+    bool within = bench::report(what + QStringLiteral(", its bare queries"), t.first, bench::shownOnly(3));
+    within = bench::report(what, t.second, {.sqliteMs = 100, .roundTrips = 3}) && within;
+    within = bench::report(what + QStringLiteral(", beyond its queries"), bench::beyond(t.second, t.first),
+                           {.roundTrips = 0, .sqliteWorkMs = 21, .postgresWorkMs = 22, .held = false})
+        && within;
+    within = bench::reportRatio(what + QStringLiteral(" against its queries"), t.second, t.first, 0) && within;
     program.dialogs().verifyDone();
     return bench::verdict(true, within);
 }

@@ -104,10 +104,11 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     }
     const QString what = QStringLiteral("start-up on the demo hospital (median of %1)").arg(runs);
-    bench::report(what + QStringLiteral(", main window loaded"), bench::median(loads), bench::kShownOnly);
-    bench::report(what + QStringLiteral(", its first tick"), bench::median(ticks), bench::kShownOnly);
-    const bool within = bench::report(what + QStringLiteral(", to the end of the first tick"), bench::median(totals),
-                                      {.sqliteMs = 1000, .networkMs = 600});
+    bool within = bench::report(what + QStringLiteral(", main window loaded"), bench::median(loads), bench::shownOnly(12));
+    within = bench::report(what + QStringLiteral(", its first tick"), bench::median(ticks), bench::shownOnly(6)) && within;
+    within = bench::report(what + QStringLiteral(", to the end of the first tick"), bench::median(totals),
+                           {.sqliteMs = 1000, .networkMs = 600, .roundTrips = 18, .sqliteWorkMs = 50, .postgresWorkMs = 40})
+        && within;
     program.dialogs().verifyDone();
     return bench::verdict(true, within);
 }

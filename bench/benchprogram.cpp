@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace bench {
 
@@ -58,6 +59,16 @@ qint64 waitedNs()
     const QList<QByteArray> fields = f.readAll().simplified().split(' ');
     return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
 }
+
+// The processor time of the whole program (every thread of it) and of the
+// calling thread, in nanoseconds.
+qint64 cpuNs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+qint64 programCpuNs() { return cpuNs(CLOCK_PROCESS_CPUTIME_ID); }
 
 // How long the network kept the program waiting since `from`.
 double carriedMsSince(std::chrono::steady_clock::time_point from)
@@ -102,17 +113,21 @@ void record(const QString& what, const Figure& f)
     if (!file.open(QIODevice::Append | QIODevice::Text))
         fail(QStringLiteral("the figures cannot be written to %1").arg(path));
     const auto n = [](double v) { return QString::number(v, 'f', 1); };
+    const auto fine = [](double v) { return QString::number(v, 'f', 3); };
     QTextStream(&file) << n(f.ms) << '\t' << f.roundTrips << '\t' << n(f.networkMs) << '\t' << n(f.waitedMs) << '\t' << n(f.least())
-                       << '\t' << n(f.leastOwn()) << '\t' << what << '\n';
+                       << '\t' << n(f.leastOwn()) << '\t' << fine(f.leastWork()) << '\t' << fine(f.paceMs) << '\t' << what << '\n';
 }
 
-// One turn's figure as it was left: its middle and its least run, whole
-// and its own.
+// One turn's figure as it was left: its middle and its least run, whole,
+// its own and its work at the quiet machine's pace, and how long its middle
+// run waited for a processor.
 struct Turn {
     double ms = 0;
     double ownMs = 0;
+    double waitedMs = 0;
     double leastMs = 0;
     double leastOwnMs = 0;
+    double leastWorkMs = 0;
 };
 
 // Every figure the runs of this benchmark left in `path`, by what it is, in
@@ -124,9 +139,14 @@ QHash<QString, QList<Turn>> readFigures(const QString& path)
     if (!path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text))
         for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList parts = line.split(QLatin1Char('\t'));
-            if (parts.size() == 7) {
+            if (parts.size() == 9) {
                 const Figure left{.ms = parts.at(0).toDouble(), .networkMs = parts.at(2).toDouble(), .waitedMs = parts.at(3).toDouble()};
-                read[parts.at(6)] << Turn{left.ms, left.ownMs(), parts.at(4).toDouble(), parts.at(5).toDouble()};
+                read[parts.at(8)] << Turn{left.ms,
+                                          left.ownMs(),
+                                          left.waitedMs,
+                                          parts.at(4).toDouble(),
+                                          parts.at(5).toDouble(),
+                                          parts.at(6).toDouble()};
             }
         }
     return read;
@@ -136,50 +156,68 @@ QHash<QString, QList<Turn>> readFigures(const QString& path)
 // run down, so the turn it disturbed least is the nearest to what the code
 // itself takes, and it moves least from one run of scripts/bench to the
 // next; a middle moves with the load.
-// The least of the turns' least runs; with `own`, of their own times: the
-// part the network and another program on the machine do not explain.
-double best(const QList<Turn>& turns, bool own = false)
+// The least of the turns' least runs: whole, their own times (the part the
+// network and another program on the machine do not explain) or their
+// work.
+enum class Part { Whole,
+                  Own,
+                  Work };
+double best(const QList<Turn>& turns, Part part = Part::Whole)
 {
     double least = -1;
     for (const Turn& t : turns) {
-        const double ms = own ? t.leastOwnMs : t.leastMs;
+        const double ms = part == Part::Own ? t.leastOwnMs : part == Part::Work ? t.leastWorkMs
+                                                                                : t.leastMs;
         least = least < 0 ? ms : std::min(least, ms);
     }
     return least;
 }
 
+// What the runs of this benchmark left in `path`, read once.
+const QHash<QString, QList<Turn>>& figuresIn(const QString& path)
+{
+    static QHash<QString, QHash<QString, QList<Turn>>> read;
+    if (!read.contains(path))
+        read.insert(path, readFigures(path));
+    return read[path];
+}
+
 // The same figure on the server's own machine: the least own time of its
 // turns, or -1.
-double directFigure(const QString& what)
+double directFigure(const QString& what) { return best(figuresIn(figuresFile(false)).value(what), Part::Own); }
+
+// Where the ratios' two sides are left, beside the figures.
+QString ratiosFile()
 {
-    static const QHash<QString, QList<Turn>> figures = readFigures(figuresFile(false));
-    return best(figures.value(what), true);
+    const QString figures = figuresFile(roundTripMs() > 0);
+    return figures.isEmpty() ? figures : figures + QStringLiteral("-ratios");
 }
 
 // The figures the earlier turns of this benchmark, on this engine and
-// network, left for `what`; read before this run adds its own.
-QList<Turn> earlierTurns(const QString& what)
-{
-    static const QHash<QString, QList<Turn>> figures = readFigures(figuresFile(roundTripMs() > 0));
-    return figures.value(what);
-}
+// network, left for `what` in `path`; read before this run adds its own.
+QList<Turn> earlierTurns(const QString& what, const QString& path = figuresFile(roundTripMs() > 0)) { return figuresIn(path).value(what); }
 
 // How many turns scripts/bench runs each benchmark in on this engine
 // (QUILLMERE_BENCH_TURNS, 1 unless set): a figure is held in the last, as
 // the best of every turn's.
 int turns() { return int(setting("QUILLMERE_BENCH_TURNS", 1, 1, true)); }
 
-// The budget a figure is held to in this run, said as "budget 150 ms", its
-// limit in milliseconds (0: not held), whether the figure waited for more
-// round trips than the budget states, which misses it whatever the time,
-// and whether its own time is held (to its direct one's).
+// Across a network to the server (QUILLMERE_BENCH_RTT_MS set).
+bool atDistance() { return roundTripMs() > 0; }
+
+// The program's work is held on SQLite and on PostgreSQL directly: across
+// the network the forwarder works in the program's own process.
+bool workShown() { return !atDistance(); }
+
+// The time budget a figure is held to in this run, said as "budget 150
+// ms", its limit in milliseconds (0: not held), and whether its own time
+// is held (to its direct one's).
 struct Limit {
     QString said;
     double ms = 0;
-    bool overRoundTrips = false;
     bool own = false;
 };
-Limit limitOf(const QString& what, const Budget& b, qint64 roundTrips)
+Limit timeLimitOf(const QString& what, const Budget& b)
 {
     const auto ms = [](double v) { return QString::number(v, 'f', v < 10 ? 1 : 0) + QStringLiteral(" ms"); };
     if (!b.held)
@@ -191,10 +229,6 @@ Limit limitOf(const QString& what, const Budget& b, qint64 roundTrips)
         return {QStringLiteral("held at 1 ms round trip"), 0};
     else if (roundTripMs() != 1)
         return {QStringLiteral("budgets hold at 1 ms round trip"), 0};
-    else if (b.roundTrips >= 0 && scale() == 1 && roundTrips > b.roundTrips)
-        // Counted, not timed: a round trip the code gained misses on any
-        // machine, however much time the budget leaves.
-        return {QStringLiteral("more than the %1 round trip(s) stated").arg(b.roundTrips), 0, true};
     else if (b.networkMs > 0)
         fixed = b.networkMs;
     else {
@@ -205,7 +239,7 @@ Limit limitOf(const QString& what, const Budget& b, qint64 roundTrips)
         const double limit = directly + spread;
         const QString allowed = spread > kSpread * directly ? QStringLiteral("%1 directly + %2").arg(ms(directly), ms(spread))
                                                             : QStringLiteral("%1 x %2 directly").arg(1 + kSpread).arg(ms(directly));
-        return {QStringLiteral("budget %1 = %2").arg(allowed, ms(limit)), limit, false, true};
+        return {QStringLiteral("budget %1 = %2").arg(allowed, ms(limit)), limit, true};
     }
     if (fixed <= 0)
         return {};
@@ -235,19 +269,41 @@ Figure median(const QList<Figure>& figures)
         middle.ms = (low.ms + middle.ms) / 2;
         middle.networkMs = (low.networkMs + middle.networkMs) / 2;
         middle.waitedMs = (low.waitedMs + middle.waitedMs) / 2;
+        middle.cpuMs = (low.cpuMs + middle.cpuMs) / 2;
     }
-    middle.leastMs = middle.leastOwnMs = -1;
+    const auto least = [](double so, double v) { return so < 0 ? v : std::min(so, v); };
+    middle.leastMs = middle.leastOwnMs = middle.leastCpuMs = middle.paceMs = -1;
     for (const Figure& f : figures) {
-        middle.leastMs = middle.leastMs < 0 ? f.least() : std::min(middle.leastMs, f.least());
-        middle.leastOwnMs = middle.leastOwnMs < 0 ? f.leastOwn() : std::min(middle.leastOwnMs, f.leastOwn());
+        middle.leastMs = least(middle.leastMs, f.least());
+        middle.leastOwnMs = least(middle.leastOwnMs, f.leastOwn());
+        middle.leastCpuMs = least(middle.leastCpuMs, f.leastCpu());
+        if (f.paceMs > 0)
+            middle.paceMs = least(middle.paceMs, f.paceMs);
     }
     return middle;
+}
+
+Figure beyond(const Figure& whole, const Figure& queries)
+{
+    Figure d{.ms = whole.ms - queries.ms,
+             .roundTrips = whole.roundTrips - queries.roundTrips,
+             .networkMs = whole.networkMs - queries.networkMs,
+             .waitedMs = whole.waitedMs - queries.waitedMs,
+             .cpuMs = whole.cpuMs - queries.cpuMs,
+             .leastMs = whole.least() - queries.least(),
+             .leastOwnMs = whole.leastOwn() - queries.leastOwn(),
+             .leastCpuMs = whole.leastCpu() - queries.leastCpu()};
+    for (double pace : {whole.paceMs, queries.paceMs})
+        if (pace > 0)
+            d.paceMs = d.paceMs < 0 ? pace : std::min(d.paceMs, pace);
+    return d;
 }
 
 // The network's time and the waits are read inside the clock's, so that
 // they are never more than the figure.
 Stopwatch::Stopwatch() : m_roundTrips(roundTripsNow())
 {
+    m_cpuNs = programCpuNs();
     m_timer.start();
     m_from = std::chrono::steady_clock::now();
     m_waitedNs = waitedNs();
@@ -257,7 +313,41 @@ Figure Stopwatch::elapsed() const
 {
     const double waited = double(waitedNs() - m_waitedNs) / 1e6;
     const double network = carriedMsSince(m_from);
-    return {m_timer.nsecsElapsed() / 1e6, roundTripsNow() - m_roundTrips, network, waited};
+    const double ms = m_timer.nsecsElapsed() / 1e6;
+    const double cpu = double(programCpuNs() - m_cpuNs) / 1e6;
+    return {ms, roundTripsNow() - m_roundTrips, network, waited, cpu};
+}
+
+namespace {
+
+// Whatever the pace's work computes, kept so that it is done.
+qint64 gPaceSink = 0;
+
+} // namespace
+
+// Text of the kind a window fills its grids with, looked up by a key and
+// sorted: work that leans on the processor's caches and the allocator as
+// the program's does, so that what another program does to the one does to
+// the other alike.
+double paceMs()
+{
+    static const char* const departments[] = {"OR", "PH", "LB", "XR", "US", "CS"};
+    constexpr int kLines = 700;
+    const qint64 from = cpuNs(CLOCK_THREAD_CPUTIME_ID);
+    QHash<QString, int> byItem;
+    QStringList lines;
+    lines.reserve(kLines);
+    for (int i = 0; i < kLines; ++i) {
+        const QString item = QStringLiteral("IT%1").arg(i * 7919 % 10007, 5, 10, QLatin1Char('0'));
+        lines << QStringLiteral("%1\t%2\tCHARGED ITEM %3\t%4").arg(QLatin1String(departments[i % 6]), item).arg(i).arg(i * 1.25, 0, 'f', 2);
+        byItem.insert(item, i);
+    }
+    std::sort(lines.begin(), lines.end());
+    qint64 found = 0;
+    for (const QString& line : std::as_const(lines))
+        found += byItem.value(line.section(QLatin1Char('\t'), 1, 1));
+    gPaceSink += found + lines.join(QLatin1Char('\n')).size();
+    return double(cpuNs(CLOCK_THREAD_CPUTIME_ID) - from) / 1e6;
 }
 
 // A hospital's server keeps statistics of its tables, which its autovacuum
@@ -278,9 +368,38 @@ void gatherStatistics()
 }
 
 // What the figures reported so far missed: a count (more round trips than
-// stated), or only a time.
+// stated), or only a time or a work.
 bool gCountedMiss = false;
 bool gTimedMiss = false;
+
+// The figure with the pace timed right after it, unless it has one.
+Figure paced(Figure f)
+{
+    if (f.paceMs <= 0)
+        f.paceMs = paceMs();
+    return f;
+}
+
+// The least of `runs` paces.
+double leastPace(int runs)
+{
+    double least = -1;
+    for (int i = 0; i < runs; ++i) {
+        const double pace = paceMs();
+        least = least < 0 ? pace : std::min(least, pace);
+    }
+    return least;
+}
+
+QString millis(double v) { return QString::number(v, 'f', 1) + QStringLiteral(" ms"); }
+
+// "met" or "MISSED", and which it was noted.
+QString judged(bool within)
+{
+    if (!within)
+        gTimedMiss = true;
+    return within ? QStringLiteral("met") : QStringLiteral("MISSED");
+}
 
 } // namespace
 
@@ -289,7 +408,7 @@ Figure timeMs(const std::function<void()>& f)
     gatherStatistics();
     const Stopwatch watch;
     f();
-    return watch.elapsed();
+    return paced(watch.elapsed());
 }
 
 Figure medianOf(int runs, const std::function<Figure()>& run)
@@ -297,7 +416,7 @@ Figure medianOf(int runs, const std::function<Figure()>& run)
     gatherStatistics();
     QList<Figure> t;
     for (int i = 0; i < (isShort() ? 1 : runs); ++i)
-        t << run();
+        t << paced(run());
     return median(t);
 }
 
@@ -315,61 +434,126 @@ Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::fun
     gatherStatistics();
     QList<Figure> a, b;
     for (int i = 0; i < (isShort() ? 1 : runs); ++i) {
-        a << first();
-        b << second();
+        a << paced(first());
+        b << paced(second());
     }
     return {median(a), median(b)};
 }
 
-bool report(const QString& what, const Figure& figure, const Budget& budget)
+bool report(const QString& what, const Figure& measured, const Budget& budget)
 {
+    if (!budget.roundTrips)
+        fail(QStringLiteral("the figure \"%1\" states no round trips").arg(what));
     // A figure moves from one run of the program to the next, and by much
     // more when another program runs beside it; in turns, the least run of
     // every turn is what is held (against the least direct one), and only
     // once the last turn has run. Each turn's figure is printed as it was
     // read, its middle run.
+    Figure figure = measured;
+    if (figure.paceMs <= 0)
+        figure.paceMs = leastPace(5);
     QList<Turn> all = earlierTurns(what);
-    all << Turn{figure.ms, figure.ownMs(), figure.least(), figure.leastOwn()};
+    all << Turn{figure.ms, figure.ownMs(), figure.waitedMs, figure.least(), figure.leastOwn(), figure.leastWork()};
     record(what, figure);
-    auto [said, limit, overRoundTrips, own] = limitOf(what, budget, figure.roundTrips);
-    // Alone, a figure's middle is held; in turns, the least run of them all.
-    const double held = turns() > 1 ? best(all, own) : own ? all.last().ownMs
-                                                           : all.last().ms;
-    if (limit > 0 && all.size() < turns()) {
-        said = QStringLiteral("turn %1 of %2: held in the last").arg(all.size()).arg(turns());
-        limit = 0;
-    } else if (limit > 0 && (turns() > 1 || own)) {
-        said = QStringLiteral("%1%2 ms%3; %4")
-                   .arg(turns() > 1 ? QStringLiteral("least run of %1 turns ").arg(all.size()) : QString(), QString::number(held, 'f', 1),
-                        own ? QStringLiteral(" of its own") : QString(), said);
-    }
-    const bool judged = overRoundTrips || limit > 0;
-    const bool within = !overRoundTrips && (limit <= 0 || held < limit);
-    if (overRoundTrips)
+    const bool postgres = db().engine() == Engine::PostgreSQL;
+    const bool last = all.size() >= turns();
+    const QString ofTurns = turns() > 1 ? QStringLiteral("least run of %1 turns ").arg(all.size()) : QString();
+    QStringList said;
+    bool within = true;
+    if (postgres && scale() == 1 && !isShort() && figure.roundTrips > *budget.roundTrips) {
+        // Counted, not timed: a round trip the code gained misses on any
+        // machine, in any turn, however much time the budget leaves.
+        said << QStringLiteral("more than the %1 round trip(s) stated: MISSED").arg(*budget.roundTrips);
         gCountedMiss = true;
-    else if (!within)
-        gTimedMiss = true;
+        within = false;
+    } else {
+        const auto [time, limit, own] = timeLimitOf(what, budget);
+        const double work = !workShown() ? 0 : postgres ? budget.postgresWorkMs
+                                                        : budget.sqliteWorkMs;
+        if ((limit > 0 || (work > 0 && scale() == 1)) && !last) {
+            said << QStringLiteral("turn %1 of %2: held in the last").arg(all.size()).arg(turns());
+        } else {
+            // Held to its direct figure, a turn in which another program
+            // kept the figure waiting for a processor says nothing of the
+            // code: a run that sleeps on each round trip loses its processor
+            // each time, and beside a build its own time at 1 ms came out
+            // twice the direct one in six turns of six. Such turns are left
+            // out; without a quiet one the comparison is printed, not held,
+            // and the program's own work is held directly (its work budget).
+            QList<Turn> quiet;
+            for (const Turn& t : std::as_const(all))
+                if (!own || t.waitedMs <= kBusyWait * t.ownMs)
+                    quiet << t;
+            if (limit > 0 && quiet.isEmpty()) {
+                said << time + QStringLiteral(": not held, another program kept it waiting for a processor in every turn");
+            } else if (limit > 0) {
+                // Alone, a figure's middle is held; in turns, the least run of them all.
+                const double held = turns() > 1 ? best(quiet, own ? Part::Own : Part::Whole) : own ? quiet.last().ownMs
+                                                                                                   : quiet.last().ms;
+                const bool met = held < limit;
+                within = within && met;
+                said << (turns() > 1 || own ? QStringLiteral("%1%2%3; %4").arg(ofTurns, millis(held), own ? QStringLiteral(" of its own") : QString(), time)
+                                            : time)
+                        + QStringLiteral(": ") + judged(met);
+            } else if (!time.isEmpty()) {
+                said << time;
+            }
+            if (work > 0 && scale() != 1) {
+                said << QStringLiteral("work budget %1 at scale 1").arg(millis(work));
+            } else if (work > 0) {
+                const double held = best(all, Part::Work);
+                const bool met = held >= 0 && held < work;
+                within = within && met;
+                said << QStringLiteral("%1work %2 at the quiet pace; work budget %3: %4").arg(ofTurns, millis(held), millis(work), judged(met));
+            }
+        }
+    }
     QString line = QStringLiteral("%1: %2: %3 ms").arg(QLatin1String(engineName()), what, QString::number(figure.ms, 'f', 1));
-    if (db().engine() == Engine::PostgreSQL)
+    if (postgres)
         line += QStringLiteral(", %1 round trips").arg(figure.roundTrips);
-    if (onNetwork())
+    if (atDistance())
         line += QStringLiteral(", %1 ms on the network").arg(QString::number(figure.networkMs, 'f', 1));
-    if (db().engine() == Engine::PostgreSQL)
+    if (postgres)
         line += QStringLiteral(", %1 ms waiting for a processor").arg(QString::number(figure.waitedMs, 'f', 1));
+    if (workShown())
+        line += QStringLiteral(", work %1").arg(millis(figure.leastWork()));
     if (!said.isEmpty())
-        line += QStringLiteral(" (%1%2)").arg(said, !judged ? QString() : within ? QStringLiteral(": met")
-                                                                                 : QStringLiteral(": MISSED"));
+        line += QStringLiteral(" (%1)").arg(said.join(QStringLiteral("; ")));
     std::printf("%s\n", qPrintable(line));
     return within || isShort();
 }
 
-bool reportRatio(const QString& what, double ratio, double sqliteMost)
+bool reportRatio(const QString& what, const Figure& over, const Figure& under, double sqliteMost)
 {
+    const double ratio = under.ms > 0 ? over.ms / under.ms : 0;
+    QString line = QStringLiteral("%1: %2: ratio %3").arg(QLatin1String(engineName()), what, QString::number(ratio, 'f', 2));
     const bool held = db().engine() != Engine::PostgreSQL && sqliteMost > 0;
-    const bool within = !held || ratio <= sqliteMost;
-    std::printf("%s: %s: ratio %.2f%s\n", engineName(), qPrintable(what), ratio,
-                held ? qPrintable(QStringLiteral(" (at most %1: %2)").arg(sqliteMost).arg(within ? QStringLiteral("met") : QStringLiteral("MISSED")))
-                     : "");
+    bool within = true;
+    if (held) {
+        // The two sides' least processor times, timed in turns in the same
+        // run of the benchmark: the runs another program disturbed least,
+        // on a machine of any pace. In turns, the least of every turn's.
+        QList<Turn> all = earlierTurns(what, ratiosFile());
+        const double work = under.leastCpu() > 0 ? over.leastCpu() / under.leastCpu() : 0;
+        all << Turn{ratio, ratio, 0, ratio, ratio, work};
+        if (const QString path = ratiosFile(); !path.isEmpty()) {
+            QFile file(path);
+            if (!file.open(QIODevice::Append | QIODevice::Text))
+                fail(QStringLiteral("the figures cannot be written to %1").arg(path));
+            QTextStream(&file) << ratio << "\t0\t0\t0\t" << ratio << '\t' << ratio << '\t' << work << "\t0\t" << what << '\n';
+        }
+        if (all.size() < turns()) {
+            line += QStringLiteral(" (turn %1 of %2: held in the last)").arg(all.size()).arg(turns());
+        } else {
+            const double least = best(all, Part::Work);
+            within = least <= sqliteMost;
+            line += QStringLiteral(" (%1work %2, at most %3: %4)")
+                        .arg(turns() > 1 ? QStringLiteral("least of %1 turns' ").arg(all.size()) : QString(), QString::number(least, 'f', 2))
+                        .arg(sqliteMost)
+                        .arg(judged(within));
+        }
+    }
+    std::printf("%s\n", qPrintable(line));
     return within || isShort();
 }
 
@@ -391,14 +575,17 @@ void check(bool right, const QString& wrong)
 int verdict(bool right, bool withinBudget)
 {
     std::fflush(stdout);
-    // Only timings held in turns across the network may be settled by
-    // another turn: a count, a wrong result or a figure held once is the
-    // same in every run.
-    const bool anotherTurn = right && gTimedMiss && !gCountedMiss && onNetwork() && turns() > 1;
+    // Only timings and work held in turns may be settled by another turn:
+    // a count, a wrong result or a figure held once is the same in every
+    // run.
+    const bool anotherTurn = right && gTimedMiss && !gCountedMiss && turns() > 1;
     if (!right)
         std::fprintf(stderr, "benchmark failed: wrong result\n");
     else if (!withinBudget && !isShort())
-        std::fprintf(stderr, anotherTurn ? "benchmark over its time budget in every turn so far\n" : "benchmark failed: over its time budget\n");
+        std::fprintf(stderr, "%s\n",
+                     anotherTurn        ? "benchmark over its time budget in every turn so far"
+                         : gCountedMiss ? "benchmark failed: more round trips than stated"
+                                        : "benchmark failed: over its time budget");
     else
         return 0;
     std::fflush(stderr);
@@ -409,7 +596,7 @@ const char* engineName()
 {
     if (db().engine() != Engine::PostgreSQL)
         return "SQLite";
-    if (!onNetwork())
+    if (!atDistance())
         return "PostgreSQL";
     static const QByteArray name = QStringLiteral("PostgreSQL at %1 ms round trip").arg(roundTripMs()).toUtf8();
     return name.constData();

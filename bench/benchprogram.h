@@ -12,7 +12,7 @@
 //         program.dialogs().expect(...);       // each dialog the timed work shows
 //         const bench::Figure shown = bench::medianMs(7, [&] { ... });
 //         bench::check(rows == expected, "the list shows ...");  // what the timed screen shows
-//         const bool within = bench::report("list shown", shown, {.sqliteMs = 150});
+//         const bool within = bench::report("list shown", shown, {.sqliteMs = 150, .roundTrips = 2});
 //         program.dialogs().verifyDone();
 //         return bench::verdict(true, within);
 //     }
@@ -33,12 +33,12 @@
 // folder where each run leaves its figures, and where a run at 1 ms finds
 // the direct run's to be held to. With QUILLMERE_BENCH_TURNS=N the
 // benchmark is run N times on its engine and network (scripts/bench does
-// so on PostgreSQL, directly and at 1 ms in turns): each run adds its
-// figures, and the last holds the least run of them all to the budget
-// (held to the direct figure, the least own time). Another program on the
-// machine only ever slows a run down, so the least run is the one it
-// disturbed least, and the verdict does not
-// follow the load.
+// so on SQLite, and on PostgreSQL directly and at 1 ms in turns): each run
+// adds its figures, and the last holds the least run of them all to the
+// budget (held to the direct figure, the least own time; the work, the
+// least at the least pace). Another program on the machine only ever
+// slows a run down, so the least run is the one it disturbed least, and
+// the verdict does not follow the load.
 #include "support/messagescript.h"
 
 #include <QApplication>
@@ -50,6 +50,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Component;
 class Connection;
@@ -72,28 +73,48 @@ double roundTripMs();
 
 // A timing, how many round trips db() waited for the server in it, across
 // a network how long the network kept it waiting (every connection's
-// round trips, and the forwarder's lateness on a busy machine), and how
-// long the timing thread waited for a processor another program held: a
-// figure at a workstation's distance is mostly its round trips. What the
-// network leaves is the program's own time. The wait for a processor is
-// printed, not taken off: a thread that waits for a processor just after
-// it asked the server something has its answer meanwhile, so that wait is
-// often one it would have spent waiting for the server, and taken off it
-// made the least disturbed run look up to a third quicker than the code
-// is. A median keeps its middle run's, and the least of its runs, whole
-// and its own: the run another program on the machine disturbed least.
+// round trips, and the forwarder's lateness on a busy machine), how long
+// the timing thread waited for a processor another program held, and the
+// processor time the program spent in it (its work: every thread of it,
+// the embedded engine's included, not the server's): a figure at a
+// workstation's distance is mostly its round trips. What the network leaves
+// is the program's own time. The wait for a processor is printed, not
+// taken off: a thread that waits for a processor just after it asked the
+// server something has its answer meanwhile, so that wait is often one it
+// would have spent waiting for the server, and taken off it made the least
+// disturbed run look up to a third quicker than the code is. A median
+// keeps its middle run's, and the least of its runs, whole, its own and
+// its work: the run another program on the machine disturbed least. Beside
+// each run the harness times its pace (a fixed piece of work of the kind
+// the program does, paceMs()), and a figure's work is the processor time
+// of its least run at the quiet machine's pace, by the least pace timed
+// beside its runs, in the same moments of the machine (see Budget).
+inline constexpr double kQuietPaceMs = 1.35;
 struct Figure {
     double ms = 0;
     qint64 roundTrips = 0;
     double networkMs = 0;
     double waitedMs = 0;
+    double cpuMs = 0;
     double leastMs = -1; // -1: ms, a single run
     double leastOwnMs = -1; // -1: ownMs()
+    double leastCpuMs = -1; // -1: cpuMs
+    double paceMs = -1; // -1: none timed beside it yet; a median's, the least of its runs'
     operator double() const { return ms; }
     double ownMs() const { return ms - networkMs; }
     double least() const { return leastMs < 0 ? ms : leastMs; }
     double leastOwn() const { return leastOwnMs < 0 ? ownMs() : leastOwnMs; }
+    double leastCpu() const { return leastCpuMs < 0 ? cpuMs : leastCpuMs; }
+    // The work of its least run at the quiet machine's pace (-1: no pace).
+    double leastWork() const { return paceMs > 0 ? leastCpu() * kQuietPaceMs / paceMs : -1; }
 };
+
+// What a window adds to its bare queries: `whole` less `queries`, each
+// part (time, round trips, network, work, and their least runs) the
+// difference of the two, timed in turns (medianPairMs). On SQLite the
+// queries' work is the engine's, in the program's own process: the
+// window's own work is what is left.
+Figure beyond(const Figure& whole, const Figure& queries);
 
 // Started when made: the time, db()'s round trips, the network's time and
 // the thread's waits for a processor since. Read on the thread that made it.
@@ -107,6 +128,7 @@ private:
     qint64 m_roundTrips = 0;
     std::chrono::steady_clock::time_point m_from;
     qint64 m_waitedNs = 0;
+    qint64 m_cpuNs = 0;
 };
 
 // The middle figure of them (by time, with its round trips and network),
@@ -131,31 +153,44 @@ struct Pair {
 };
 Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::function<Figure()>& second);
 
-// What a figure is held to in a full run. On SQLite: sqliteMs (0: nothing).
-// On PostgreSQL, only at a workstation's 1 ms round trip: networkMs, or
-// without one the same figure measured on the server's own machine, which
-// scripts/bench runs first (the best of its turns), each its own time: the
-// time the forwarder held the program's bytes (the round trips at the
+// What a figure is held to in a full run. Its round trips (roundTrips),
+// which every figure states, on every engine: on PostgreSQL at scale 1 a
+// figure that waits for more misses it at once, directly or across the
+// network, for a round trip the code gained is a slower window at every
+// distance though well within its milliseconds, and only the count sees
+// it on a figure of a few milliseconds. Its time: on SQLite sqliteMs (0:
+// nothing). On PostgreSQL, only at a workstation's 1 ms round trip:
+// networkMs, or without one the same figure measured on the server's own
+// machine, which scripts/bench runs first, each its own time: the time
+// the forwarder held the program's bytes (the round trips at the
 // round-trip time, and the forwarder's own delay when the machine is busy)
-// left out, so that the network does not count as the program's; another
-// program on the machine only slows some runs down, and the least run of
-// each side is held (scripts/bench). The own
+// left out, so that the network does not count as the program's. The own
 // time at 1 ms may be the direct one and kSpread of it again, or
-// kLeastSpreadMs when that is more (what is left of a figure's spread between the least
-// runs of two runs, counted once). A window twice as slow at the
-// workstation as on the server's machine, round trips aside, misses it.
-// The round trips are the ones the budget states (roundTrips), and a
-// figure that waits for more misses it, whether its budget is networkMs or
-// the direct figure. A figure of a few milliseconds states them: the time
-// of one round trip is less than its spread, and only the count tells a
-// round trip the code gained; a save states them, for one more round trip
-// is a slower save at every distance, though well within its
-// milliseconds. Millisecond budgets and stated round trips hold at scale 1
-// only; the comparison with the direct figure at every scale.
+// kLeastSpreadMs when that is more (what is left of a figure's spread
+// between the least runs of two runs, counted once). A window twice as
+// slow at the workstation as on the server's machine, round trips aside,
+// misses it; a turn in which another program kept it waiting for a
+// processor (kBusyWait) is left out. And its work (sqliteWorkMs on SQLite, postgresWorkMs on
+// PostgreSQL directly, where no forwarder works in the program's process;
+// 0: not held): the processor time the program spent in its least run,
+// taken to the quiet machine's pace by the least pace timed beside its
+// runs. Another program beside the benchmark takes processors from it,
+// which the work does not count, and slows what the program does when it
+// runs (its caches), which slows the pace alike; a window whose own work
+// is half again as slow misses it, on a quiet machine or a busy one. In
+// turns the least of the turns' works is held: a turn another program
+// disturbed more only ever adds work.
+// Another program only ever slows a run down, and in turns the least run
+// of all of them is held (scripts/bench). Millisecond and work budgets
+// and stated round trips hold at scale 1 only; the comparison with the
+// direct figure at every scale. `held` false: no time budget at all (a
+// figure printed for what it tells), its round trips and work still held.
 struct Budget {
     double sqliteMs = 0;
     double networkMs = 0;
-    int roundTrips = -1; // -1: not stated
+    std::optional<int> roundTrips; // unstated ends the benchmark
+    double sqliteWorkMs = 0;
+    double postgresWorkMs = 0;
     bool held = true;
 };
 // What a figure's own time at 1 ms may take beyond its direct one, as a
@@ -169,18 +204,32 @@ inline constexpr double kSpread = 0.75;
 // scheduler, which moves it by that much from turn to turn. Such a figure
 // twice as slow still misses.
 inline constexpr double kLeastSpreadMs = 2.0;
-// A figure printed for what it tells, held to nothing.
-inline constexpr Budget kShownOnly{.held = false};
+// A turn at 1 ms whose middle run waited for a processor more than this
+// part of its own time is a busy one, and is not held to the direct figure.
+inline constexpr double kBusyWait = 0.1;
+// A figure printed for what it tells, with the round trips it waits for:
+// no time budget.
+constexpr Budget shownOnly(int roundTrips) { return {.roundTrips = roundTrips, .held = false}; }
+
+// The machine's pace: how long a fixed piece of work of the kind the
+// program does (text formatted, looked up, sorted) takes the processor now,
+// in milliseconds of the thread's processor time. kQuietPaceMs is what it
+// takes on a quiet machine of the kind the budgets were set on.
+double paceMs();
 
 // Prints one figure, "<engine>: <what>: 12.3 ms, 14 round trips, 9.1 ms
-// on the network, 0.4 ms waiting for a processor (budget ...)", the round
-// trips on PostgreSQL and the network's time across one, and answers whether it is within its
-// budget (always in the short mode). `what` names the figure the same way
-// in every run, for it is compared across them.
+// on the network, 0.4 ms waiting for a processor, 2.1 ms of work (budget
+// ...)", the round trips on PostgreSQL, the network's time across one and
+// the work where it is held, and answers whether it is within its budget
+// (always in the short mode). `what` names the figure the same way in
+// every run, for it is compared across them. A budget that states no
+// round trips ends the benchmark.
 bool report(const QString& what, const Figure& figure, const Budget& budget);
-// Prints a ratio of two figures, held on SQLite to at most `sqliteMost`
-// (0: printed only).
-bool reportRatio(const QString& what, double ratio, double sqliteMost);
+// Prints the ratio of two figures (their middles), held on SQLite to at
+// most `sqliteMost` (0: printed only) as the ratio of their least runs'
+// processor times (timed in turns, medianPairMs), in turns the least of
+// every turn's.
+bool reportRatio(const QString& what, const Figure& over, const Figure& under, double sqliteMost);
 
 // Ends the benchmark: prints why to standard error and exits with 1.
 [[noreturn]] void fail(const QString& why);
@@ -191,11 +240,11 @@ void check(bool right, const QString& wrong);
 
 // The exit code: 0 when the result is right and, outside the short mode,
 // the timings are within their budget. A wrong result or a missed budget is
-// said on standard error. A run held in turns at 1 ms whose only misses are
-// timings (no round trip more than stated, no wrong result) answers
-// kAnotherTurn: a program beside it may have slowed every turn so far, and
-// scripts/bench runs another turn, held with the earlier ones, before it
-// calls the benchmark failed.
+// said on standard error. A run held in turns whose only misses are
+// timings or work (no round trip more than stated, no wrong result)
+// answers kAnotherTurn: a program beside it may have slowed every turn so
+// far, and scripts/bench runs another turn, held with the earlier ones,
+// before it calls the benchmark failed.
 inline constexpr int kAnotherTurn = 3;
 int verdict(bool right, bool withinBudget);
 

@@ -21,39 +21,106 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <atomic>
-#include <pthread.h>
+#include <csignal>
 #include <sched.h>
-#include <thread>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
 // What the network takes of a fake figure's 3 round trips unless told.
 double kNetworkMs(double roundTrip) { return roundTrip > 0 ? 6.0 : 0.0; }
 
+// A figure as a run leaves it: "<ms>[/<network ms>[/<least run, its own
+// time, or ->[/<waits for a processor>]]][:<work>@<pace>]", the pace as a
+// part of the quiet machine's (@1.5: half again as slow), 1 unless told.
+bench::Figure figureOf(const QString& spec, double network)
+{
+    const QStringList timing = spec.section(QLatin1Char(':'), 0, 0).split(QLatin1Char('/'));
+    const QString work = spec.section(QLatin1Char(':'), 1);
+    bench::Figure f{.ms = timing.at(0).toDouble(), .roundTrips = 3, .networkMs = timing.size() > 1 ? timing.at(1).toDouble() : network};
+    if (timing.size() > 2 && timing.at(2) != QLatin1String("-"))
+        f.leastOwnMs = timing.at(2).toDouble();
+    if (timing.size() > 3)
+        f.waitedMs = timing.at(3).toDouble();
+    f.cpuMs = work.section(QLatin1Char('@'), 0, 0).toDouble();
+    f.paceMs = (work.contains(QLatin1Char('@')) ? work.section(QLatin1Char('@'), 1).toDouble() : 1.0) * bench::kQuietPaceMs;
+    return f;
+}
+
+// A figure held to its budget: it needs its engine and network, not a
+// database of its own.
+int reportFigure(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (testdb::isPostgres())
+        db().connect(qEnvironmentVariable("QUILLMERE_TEST_DATABASE"));
+    const QString which = QString::fromLocal8Bit(argv[2]);
+    if (which == QLatin1String("ratio")) {
+        // --bench ratio <over> <under>: two figures (their work the least
+        // runs'), held on SQLite to at most 1.5 times.
+        const bool within = bench::reportRatio(QStringLiteral("a ratio"), figureOf(QString::fromLocal8Bit(argv[3]), 0),
+                                               figureOf(QString::fromLocal8Bit(argv[4]), 0), 1.5);
+        return bench::verdict(true, within);
+    }
+    // --bench figure <figure> "[fixed] [stating N|unstated] [work N]": a
+    // figure of 3 round trips (across a network 6 ms of it unless told),
+    // held to a budget of its own at 1 ms (fixed) or to its direct figure,
+    // stating its 3 round trips or N, with a work budget of N ms on either
+    // engine.
+    const QByteArray kind(argv[4]);
+    bench::Budget budget{.sqliteMs = 100, .roundTrips = 3};
+    if (kind.contains("fixed"))
+        budget.networkMs = 400;
+    if (const qsizetype at = kind.indexOf("stating "); at >= 0)
+        budget.roundTrips = kind.mid(at + 8).split(' ').first().toInt();
+    if (kind.contains("unstated"))
+        budget.roundTrips.reset();
+    if (const qsizetype at = kind.indexOf("work "); at >= 0)
+        budget.sqliteWorkMs = budget.postgresWorkMs = kind.mid(at + 5).split(' ').first().toDouble();
+    const bench::Figure figure = figureOf(QString::fromLocal8Bit(argv[3]), kNetworkMs(bench::roundTripMs()));
+    return bench::verdict(true, bench::report(QStringLiteral("a figure"), figure, budget));
+}
+
 int runAsBenchmark(int argc, char** argv, const QString& which)
 {
+    if (which == QLatin1String("figure") || which == QLatin1String("ratio"))
+        return reportFigure(argc, argv);
+    if (which == QLatin1String("processor")) {
+        // No database: the timing alone.
+        QCoreApplication app(argc, argv);
+        // 30 ms of work on a processor another program keeps busy: the
+        // timing waits about as long for it, what is left is at least the
+        // work, and the work counted is the work, not the wait.
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+        const pid_t busy = fork(); // on the same processor: the mask is the child's too
+        if (busy == 0)
+            for (;;) {
+            }
+        QThread::msleep(20);
+        const auto cpuMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+        };
+        double worked = 0;
+        const bench::Figure f = bench::timeMs([&] {
+            const double from = cpuMs();
+            while (cpuMs() - from < 30) {
+            }
+            worked = cpuMs() - from;
+        });
+        kill(busy, SIGKILL);
+        waitpid(busy, nullptr, 0);
+        std::printf("processor %.3f %.3f %.3f %.3f\n", f.ms, f.waitedMs, worked, f.cpuMs);
+        return 0;
+    }
     bench::Program program(argc, argv);
     program.start();
-    if (which == QLatin1String("figure")) {
-        // --bench figure <ms>[/<network ms>[/<least run, its own time>]]
-        // "[fixed] [stating N]": a figure of that many milliseconds and 3
-        // round trips (across a network 6 ms of it unless told), held to a
-        // budget of its own at 1 ms (fixed) or to its direct figure, with
-        // the round trips it waited for or N stated.
-        const QByteArray kind(argv[4]);
-        bench::Budget budget{.sqliteMs = 100};
-        if (kind.contains("fixed"))
-            budget.networkMs = 400;
-        if (const qsizetype at = kind.indexOf("stating "); at >= 0)
-            budget.roundTrips = kind.mid(at + 8).toInt();
-        const QList<QByteArray> parts = QByteArray(argv[3]).split('/');
-        bench::Figure figure{parts.at(0).toDouble(), 3, parts.size() > 1 ? parts.at(1).toDouble() : kNetworkMs(bench::roundTripMs())};
-        if (parts.size() > 2)
-            figure.leastOwnMs = parts.at(2).toDouble();
-        return bench::verdict(true, bench::report(QStringLiteral("a figure"), figure, budget));
-    }
     if (which == QLatin1String("network")) {
         // What a workstation across the network meets: db(), a second
         // connection made from its address (as the polls' is), and the
@@ -74,38 +141,6 @@ int runAsBenchmark(int argc, char** argv, const QString& which)
                     mine.waitedMs, other.ms, other.networkMs, seen);
         return 0;
     }
-    if (which == QLatin1String("processor")) {
-        // 30 ms of work on a processor a busy thread shares: the timing
-        // waits about as long for it, and what is left is at least the
-        // work.
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(sched_getcpu(), &one);
-        sched_setaffinity(0, sizeof one, &one);
-        std::atomic<bool> stop{false};
-        std::thread busy([&] {
-            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
-            while (!stop.load()) {
-            }
-        });
-        QThread::msleep(20);
-        const auto cpuMs = [] {
-            timespec t{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-            return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-        };
-        double worked = 0;
-        const bench::Figure f = bench::timeMs([&] {
-            const double from = cpuMs();
-            while (cpuMs() - from < 30) {
-            }
-            worked = cpuMs() - from;
-        });
-        stop = true;
-        busy.join();
-        std::printf("processor %.3f %.3f %.3f\n", f.ms, f.waitedMs, worked);
-        return 0;
-    }
     if (which == QLatin1String("message")) {
         MsgBox(QStringLiteral("Charge slip 12 is not posted."), vbExclamation, QStringLiteral("Post Charges"));
     } else if (which == QLatin1String("window")) {
@@ -119,6 +154,8 @@ int runAsBenchmark(int argc, char** argv, const QString& which)
     } else if (which == QLatin1String("unanswered")) {
         program.dialogs().expect(QStringLiteral("Never shown."), vbOK);
         program.dialogs().verifyDone();
+    } else if (which == QLatin1String("unstated")) {
+        bench::report(QStringLiteral("unstated"), bench::timeMs([] {}), {.sqliteMs = 100});
     } else if (which == QLatin1String("wrong")) {
         bench::check(false, QStringLiteral("the list shows 3 rows, expected 4"));
     }
@@ -171,6 +208,8 @@ private slots:
         QTest::newRow("wrong result given to the verdict") << "wrong verdict" << true << 1 << "wrong result" << true;
         QTest::newRow("over budget in a full run") << "slow" << false << 1 << "over its time budget" << true;
         QTest::newRow("over budget in the short mode") << "slow" << true << 0 << "" << true;
+        QTest::newRow("a figure that states no round trips") << "unstated" << true << 1 << "the figure \"unstated\" states no round trips"
+                                                             << false;
     }
     void runs()
     {
@@ -205,8 +244,8 @@ private slots:
         QTest::addColumn<QString>("turns"); // QUILLMERE_BENCH_TURNS; "" unset
         QTest::addColumn<QString>("direct"); // the direct runs' figures
         QTest::addColumn<QString>("earlier"); // this mode's earlier turns' figures
-        QTest::addColumn<QString>("figure"); // ms[/network ms[/least run of its own]]
-        QTest::addColumn<QString>("budget"); // fixed: 100 ms on SQLite, 400 ms at 1 ms; relative: 100 ms on SQLite; stating N round trips (with either)
+        QTest::addColumn<QString>("figure"); // ms[/network ms[/least run of its own]][:work@pace]
+        QTest::addColumn<QString>("budget"); // fixed: 100 ms on SQLite, 400 ms at 1 ms; relative: 100 ms on SQLite; stating N round trips (3 unless told); work N ms
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("said");
         QTest::newRow("SQLite within its budget") << false << ""
@@ -237,7 +276,7 @@ private slots:
             << ""
             << ""
             << "5000"
-            << "fixed" << 0 << ", 3 round trips, 0.0 ms waiting for a processor (held at 1 ms round trip)";
+            << "fixed" << 0 << ", 3 round trips, 0.0 ms waiting for a processor, work 0.0 ms (held at 1 ms round trip)";
         QTest::newRow("1 ms within its own budget") << true << "1"
                                                     << ""
                                                     << ""
@@ -272,6 +311,25 @@ private slots:
             << ""
             << "300/200"
             << "relative" << 0 << "(100.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: met)";
+        // A turn in which another program kept the figure waiting for a
+        // processor says nothing of the code: it is left out, and without
+        // a quiet turn the comparison is not held.
+        QTest::newRow("1 ms, kept waiting for a processor in every turn")
+            << true << "1"
+            << ""
+            << "3"
+            << "100"
+            << "230/6/-/60 240/6/-/50"
+            << "250/6/-/40"
+            << "relative" << 0 << "budget 1.75 x 100 ms directly = 175 ms: not held, another program kept it waiting for a processor in every turn";
+        QTest::newRow("1 ms, busy turns left out, the quiet one held")
+            << true << "1"
+            << ""
+            << "3"
+            << "100"
+            << "120/6/-/30 130/6/-/40"
+            << "200"
+            << "relative" << bench::kAnotherTurn << "(least run of 3 turns 194.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: MISSED)";
         QTest::newRow("1 ms over 1.75 x directly") << true << "1"
                                                    << ""
                                                    << ""
@@ -467,8 +525,104 @@ private slots:
                                          << ""
                                          << "120"
                                          << "150"
-                                         << "fixed" << 1
+                                         << "fixed" << bench::kAnotherTurn
                                          << "(least run of 2 turns 120.0 ms; budget 100 ms: MISSED)";
+        // The program's work (its processor time) is held at the quiet
+        // machine's pace, the pace timed beside it: another program slows
+        // both alike, and a window half again as slow misses on any
+        // machine. On PostgreSQL it is held directly, where no forwarder
+        // works in the program's process.
+        QTest::newRow("SQLite, its work within its budget")
+            << false << ""
+            << ""
+            << ""
+            << ""
+            << ""
+            << "40:9"
+            << "fixed work 10" << 0
+            << "work 9.0 ms (budget 100 ms: met; work 9.0 ms at the quiet pace; work budget 10.0 ms: met)";
+        QTest::newRow("SQLite, its work half again as slow")
+            << false << ""
+            << ""
+            << ""
+            << ""
+            << ""
+            << "40:13.5"
+            << "fixed work 10" << 1
+            << "(budget 100 ms: met; work 13.5 ms at the quiet pace; work budget 10.0 ms: MISSED)";
+        QTest::newRow("SQLite, a busy machine slows the work and the pace alike")
+            << false << ""
+            << ""
+            << ""
+            << ""
+            << ""
+            << "60:13.5@1.5"
+            << "fixed work 10" << 0 << "work 9.0 ms at the quiet pace; work budget 10.0 ms: met";
+        QTest::newRow("SQLite at scale 10, its work") << false << ""
+                                                      << "10"
+                                                      << ""
+                                                      << ""
+                                                      << ""
+                                                      << "40:95"
+                                                      << "fixed work 10" << 0
+                                                      << "; work budget 10.0 ms at scale 1)";
+        // In turns the least work of them all, at the least pace timed
+        // beside them: the turns another program disturbed least.
+        QTest::newRow("SQLite in turns, noisy turns, the least work held")
+            << false << ""
+            << ""
+            << "3"
+            << ""
+            << "40:15@1.5 40:12@1.2"
+            << "40:9.5"
+            << "fixed work 10" << 0
+            << "least run of 3 turns work 9.5 ms at the quiet pace; work budget 10.0 ms: met";
+        QTest::newRow("SQLite in turns, the work over in every turn")
+            << false << ""
+            << ""
+            << "3"
+            << ""
+            << "40:16@1.05 40:15@1.2"
+            << "40:14@1.0"
+            << "fixed work 10" << bench::kAnotherTurn
+            << "least run of 3 turns work 12.5 ms at the quiet pace; work budget 10.0 ms: MISSED";
+        QTest::newRow("PostgreSQL directly, its work within its budget")
+            << true << ""
+            << ""
+            << ""
+            << ""
+            << ""
+            << "5000:9"
+            << "relative work 10" << 0
+            << "(held at 1 ms round trip; work 9.0 ms at the quiet pace; work budget 10.0 ms: met)";
+        QTest::newRow("PostgreSQL directly, its work half again as slow")
+            << true << ""
+            << ""
+            << ""
+            << ""
+            << ""
+            << "5000:13.5"
+            << "relative work 10" << 1 << "work budget 10.0 ms: MISSED";
+        QTest::newRow("1 ms: the work not held, the forwarder's beside it")
+            << true << "1"
+            << ""
+            << ""
+            << "100"
+            << ""
+            << "146:50"
+            << "relative work 10" << 0
+            << "(140.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: met)";
+        // Every figure states its round trips, and on PostgreSQL one more
+        // misses at once, directly as across the network.
+        QTest::newRow("PostgreSQL directly, a round trip more than stated")
+            << true << ""
+            << ""
+            << "3"
+            << ""
+            << ""
+            << "5000:9"
+            << "relative stating 2 work 10" << 1
+            << ", 3 round trips, 0.0 ms waiting for a processor, work 9.0 ms (more than the 2 round trip(s) stated: MISSED)";
     }
     void budgets()
     {
@@ -480,7 +634,7 @@ private slots:
         QFETCH(QString, earlier);
         QFETCH(QString, figure);
         QFETCH(QString, budget);
-        const double ms = figure.section(QLatin1Char('/'), 0, 0).toDouble();
+        const double ms = figureOf(figure, 0).ms;
         QFETCH(int, exitCode);
         QFETCH(QString, said);
         if (postgres)
@@ -499,11 +653,15 @@ private slots:
             QFile f(figures.filePath(name + QLatin1Char('.') + m));
             QVERIFY(f.open(QIODevice::WriteOnly));
             for (const QString& turn : list.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                const QStringList parts = turn.split(QLatin1Char('/'));
-                const double ms = parts.at(0).toDouble();
-                const double net = parts.size() > 1 ? parts.at(1).toDouble() : network;
-                const double leastOff = parts.size() > 2 ? parts.at(2).toDouble() : ms - net;
-                f.write(QStringLiteral("%1\t2\t%2\t0\t%1\t%3\ta figure\n").arg(ms).arg(net).arg(leastOff).toUtf8());
+                const bench::Figure t = figureOf(turn, network);
+                f.write(QStringLiteral("%1\t2\t%2\t%6\t%1\t%3\t%4\t%5\ta figure\n")
+                            .arg(t.ms)
+                            .arg(t.networkMs)
+                            .arg(t.leastOwn())
+                            .arg(t.leastWork())
+                            .arg(t.paceMs)
+                            .arg(t.waitedMs)
+                            .toUtf8());
             }
         };
         leave(QStringLiteral("postgresql"), direct, 0);
@@ -519,10 +677,74 @@ private slots:
         const Run r = runBenchmark({QStringLiteral("figure"), figure, budget}, env);
         QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit code %1:\n%2%3").arg(r.exitCode).arg(r.out, r.err)));
         QVERIFY2(r.out.contains(QStringLiteral(": a figure: %1 ms").arg(ms, 0, 'f', 1)) && r.out.contains(said), qPrintable(r.out));
+        // A round trip more is said as such, not as a time.
+        if (said.contains(QLatin1String("round trip(s) stated: MISSED")))
+            QVERIFY2(r.err.contains(QLatin1String("benchmark failed: more round trips than stated")), qPrintable(r.err));
         // The run leaves its figure for the runs it is compared with.
         QFile left(figures.filePath(name + QLatin1Char('.') + mode));
         QVERIFY(left.open(QIODevice::ReadOnly));
         QVERIFY(left.readAll().contains(QStringLiteral("%1\t3\t").arg(ms, 0, 'f', 1).toUtf8()));
+    }
+
+    // A ratio of two figures held on SQLite (at most 1.5 here): of their
+    // least runs' processor times, in turns the least of every turn's, and
+    // a miss asks for another turn as a time does.
+    void ratios_data()
+    {
+        QTest::addColumn<QString>("turns"); // QUILLMERE_BENCH_TURNS; "" unset
+        QTest::addColumn<QString>("earlier"); // the earlier turns' figures, over and under of each
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<QString>("under");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("within") << ""
+                                << ""
+                                << "40:12"
+                                << "40:10" << 0 << "ratio 1.00 (work 1.20, at most 1.5: met)";
+        QTest::newRow("over, held alone") << ""
+                                          << ""
+                                          << "40:16"
+                                          << "40:10" << 1 << "(work 1.60, at most 1.5: MISSED)";
+        QTest::newRow("an earlier turn: not held yet") << "2"
+                                                       << ""
+                                                       << "40:20"
+                                                       << "40:10" << 0 << "(turn 1 of 2: held in the last)";
+        QTest::newRow("a disturbed turn, the least within")
+            << "2"
+            << "40:20 40:10"
+            << "40:13"
+            << "40:11" << 0 << "(least of 2 turns' work 1.18, at most 1.5: met)";
+        QTest::newRow("over in every turn: another turn")
+            << "2"
+            << "40:16 40:10"
+            << "40:17"
+            << "40:10" << bench::kAnotherTurn << "(least of 2 turns' work 1.60, at most 1.5: MISSED)";
+    }
+    void ratios()
+    {
+        SKIP_UNLESS_SQLITE();
+        QFETCH(QString, turns);
+        QFETCH(QString, earlier);
+        QFETCH(QString, over);
+        QFETCH(QString, under);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QTemporaryDir figures;
+        if (!earlier.isEmpty()) {
+            QFile f(figures.filePath(QCoreApplication::applicationName() + QStringLiteral(".sqlite-ratios")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QStringList sides = earlier.split(QLatin1Char(' '));
+            for (int i = 0; i + 1 < sides.size(); i += 2) {
+                const double work = figureOf(sides.at(i), 0).leastCpu() / figureOf(sides.at(i + 1), 0).leastCpu();
+                f.write(QStringLiteral("1\t0\t0\t0\t1\t1\t%1\t0\ta ratio\n").arg(work).toUtf8());
+            }
+        }
+        QHash<QString, QString> env{{QStringLiteral("QUILLMERE_BENCH_FIGURES"), figures.path()}};
+        if (!turns.isEmpty())
+            env.insert(QStringLiteral("QUILLMERE_BENCH_TURNS"), turns);
+        const Run r = runBenchmark({QStringLiteral("ratio"), over, under}, env);
+        QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit code %1:\n%2%3").arg(r.exitCode).arg(r.out, r.err)));
+        QVERIFY2(r.out.contains(QStringLiteral("SQLite: a ratio: ")) && r.out.contains(said), qPrintable(r.out));
     }
 
     // Across a network the program waits for the server: db() and a second
@@ -550,15 +772,17 @@ private slots:
     }
 
     // Another program on the processor: the timing's wait for it is
-    // counted, and what is left is never less than the work itself.
+    // counted, what is left is never less than the work itself, and the
+    // work counted is the program's processor time, without the wait.
     void processor()
     {
         const Run r = runBenchmark({QStringLiteral("processor")}, {});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QStringList p = r.out.section(QStringLiteral("processor "), 1).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
-        QCOMPARE(p.size(), 3);
-        const double ms = p.at(0).toDouble(), waited = p.at(1).toDouble(), worked = p.at(2).toDouble();
+        QCOMPARE(p.size(), 4);
+        const double ms = p.at(0).toDouble(), waited = p.at(1).toDouble(), worked = p.at(2).toDouble(), work = p.at(3).toDouble();
         QVERIFY2(waited >= 10 && ms - waited >= worked - 0.5, qPrintable(r.out));
+        QVERIFY2(work >= worked - 0.5 && work < worked + 5, qPrintable(r.out));
     }
 
     // A file on the workstation has no network to cross: the run at 1 ms
