@@ -23,6 +23,19 @@ QString chartAdmissionNumber()
     return chartLink().admissionNumber();
 }
 
+// The caption the banner was last built on and the banner it gave. The
+// banner is read again whenever a request's remarks are entered: built on
+// its own banner, the chart's caption would repeat the patient's tags once
+// more with every request.
+struct Banner {
+    QString base, shown;
+};
+Banner& lastBanner()
+{
+    static Banner banner;
+    return banner;
+}
+
 } // namespace
 
 void Get_PatientPackageInfo(const QString& IdNum)
@@ -47,6 +60,10 @@ void Get_PatientPackageInfo(const QString& IdNum)
     gDialysisID = rs.Fields(QStringLiteral("dialysisID")).toString();
 
     const ChartLink& chart = chartLink();
+    QString base = chart.caption();
+    if (!lastBanner().shown.isNull() && base == lastBanner().shown)
+        base = lastBanner().base;
+    chart.setCaption(base);
     const QString package = Trim(rs.Fields(QStringLiteral("Package")).toString());
     if (!package.isEmpty())
         chart.setCaption(QStringLiteral(" Executive Package Type : ") + package);
@@ -58,6 +75,7 @@ void Get_PatientPackageInfo(const QString& IdNum)
     const QString admPackage = admission ? rs.Fields(QStringLiteral("AdmPackage")).toString() : Get_PatientPackage(IdNum, QStringLiteral("O"));
     chart.setCaption(Trim(chart.caption())
                      + (Trim(admPackage).isEmpty() ? QString() : QStringLiteral("Executive Package Type : ") + admPackage));
+    lastBanner() = {base, chart.caption()};
 
     const QString transplant = Trim(gTransplantID);
     if (transplant == QLatin1String("0"))

@@ -97,6 +97,9 @@ private slots:
         chart.txtId->setText(admission);
         Get_PatientPackageInfo(admission);
         QCOMPARE(chart.Caption(), caption);
+        // Each request's remarks read the banner again: it stays as it is.
+        Get_PatientPackageInfo(admission);
+        QCOMPARE(chart.Caption(), caption);
     }
 
     void transplantAndDialysis_data()
