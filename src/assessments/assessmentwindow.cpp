@@ -652,11 +652,13 @@ bool AssessmentWindow::eventFilter(QObject* watched, QEvent* event)
                 return code != 37 && code != 39;
             }
             // Quantities (and prices outside the walk-in window) take digits,
-            // the point and the slash.
+            // the point, the slash and the comma, which Enter reads as a
+            // thousands mark or refuses: dropped, "2,5" would become 25.
             const int col = m_editor->col();
             const bool digitsOnly = col == asQty || (col == asPrice && m_kind != AssessmentKind::WalkIn);
             const QString t = key->text();
-            if (digitsOnly && t.size() == 1 && t.at(0).isPrint() && !t.at(0).isDigit() && t != QLatin1String(".") && t != QLatin1String("/"))
+            if (digitsOnly && t.size() == 1 && t.at(0).isPrint() && !t.at(0).isDigit() && t != QLatin1String(".") && t != QLatin1String("/")
+                && t != QLatin1String(","))
                 return true;
         }
     }

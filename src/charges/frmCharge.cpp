@@ -469,13 +469,15 @@ void frmCharge::txtEntry_GotFocus()
     m_editor->setMaxLength(chgItem, 8);
 }
 
-// Quantities and prices take digits, the point and the slash only. A dropped
-// key becomes 0.
+// Quantities and prices take digits, the point, the slash and the comma
+// only. A dropped key becomes 0. The comma is kept so that Enter reads it:
+// dropped, a typed "2,5" would be charged as 25.
 void frmCharge::txtEntry_KeyPress(int& KeyAscii)
 {
     const QChar c{char16_t(KeyAscii)};
     const int col = m_editor->col();
-    if ((col == chgQty || col == chgPrice) && c.isPrint() && !c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('/'))
+    if ((col == chgQty || col == chgPrice) && c.isPrint() && !c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('/')
+        && c != QLatin1Char(','))
         KeyAscii = 0;
 }
 

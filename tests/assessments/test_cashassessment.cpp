@@ -733,42 +733,49 @@ private slots:
         QVERIFY2(slip.contains(amount), qPrintable(slip));
     }
 
-    // Text pasted into a quantity that is no number is refused in the
+    // Text typed or pasted into a quantity that is no number is refused in the
     // window's own words for what it reads as, where the cell takes 2.5:
     // nothing above zero, more than a line holds, or no number a quantity
     // is written in ("2,5" included). An oxygen line answered No takes
     // fractions of an hour, but no such text.
-    void pastedQuantityNotANumber_data()
+    void quantityTextNotANumber_data()
     {
         QTest::addColumn<QString>("dept");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("words");
+        QTest::addColumn<bool>("typed");
         const QString zero = QStringLiteral("Quantity should be greater than Zero(0).");
         const QString tooMany = QStringLiteral("Quantity should not be more than 9,999.");
         const QString notANumber = QStringLiteral("Quantity should be a number with at most four decimals.");
         QTest::newRow("medicine, nan") << "PH"
-                                       << "nan" << zero;
+                                       << "nan" << zero << false;
         QTest::newRow("medicine, inf") << "PH"
-                                       << "inf" << zero;
+                                       << "inf" << zero << false;
         QTest::newRow("medicine, 1e999") << "PH"
-                                         << "1e999" << tooMany;
+                                         << "1e999" << tooMany << false;
         QTest::newRow("medicine, 1e-9") << "PH"
-                                        << "1e-9" << notANumber;
+                                        << "1e-9" << notANumber << false;
         QTest::newRow("oxygen hours, nan") << "OX"
-                                           << "nan" << notANumber;
+                                           << "nan" << notANumber << false;
         QTest::newRow("oxygen hours, 1e-9") << "OX"
-                                            << "1e-9" << notANumber;
+                                            << "1e-9" << notANumber << false;
         // A comma that is no thousands mark is no number, never 25.
         QTest::newRow("medicine, 2,5") << "PH"
-                                       << "2,5" << notANumber;
+                                       << "2,5" << notANumber << false;
         QTest::newRow("oxygen hours, 2,5") << "OX"
-                                           << "2,5" << notANumber;
+                                           << "2,5" << notANumber << false;
+        // Typed, the comma reaches the cell as it does pasted.
+        QTest::newRow("medicine, 2,5 typed") << "PH"
+                                             << "2,5" << notANumber << true;
+        QTest::newRow("oxygen hours, 2,5 typed") << "OX"
+                                                 << "2,5" << notANumber << true;
     }
-    void pastedQuantityNotANumber()
+    void quantityTextNotANumber()
     {
         QFETCH(QString, dept);
         QFETCH(QString, pasted);
         QFETCH(QString, words);
+        QFETCH(bool, typed);
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
         frmCashAssessment& f = open();
         enter(f, dept);
@@ -781,7 +788,10 @@ private slots:
             ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbNo);
         ms.expect(words).withTitle(QStringLiteral("Notification"));
         f.txtEntry->selectAll();
-        f.txtEntry->insert(pasted);
+        if (typed)
+            QTest::keyClicks(f.txtEntry, pasted);
+        else
+            f.txtEntry->insert(pasted);
         QTest::keyClick(f.txtEntry, Qt::Key_Return);
         ms.verifyDone();
         QCOMPARE(g.TextMatrix(1, asQty), quantity);

@@ -197,65 +197,74 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("350"));
     }
 
-    // The keys of a quantity cell take digits only, but text pasted into it
-    // that is no number is refused in the screen's own words for what it
+    // The keys of a quantity cell take digits, the point and the comma only,
+    // and text typed or pasted into it that is no number is refused in the screen's own words for what it
     // reads as: nothing above zero ("nan", "inf"), more than a line holds
     // ("1e999"), or, where the cell takes 2.5, no number a quantity is
     // written in. The line keeps its quantity and amount. An oxygen line
     // charged by the hour takes fractions and zero, but no such text either.
-    void pastedQuantityNotANumber_data()
+    void quantityTextNotANumber_data()
     {
         QTest::addColumn<QString>("dept");
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("decimals");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("words");
+        QTest::addColumn<bool>("typed");
         const QString zero = QStringLiteral("Quantity should be greater than zero(0).");
         const QString whole = QStringLiteral("You are only allowed to enter whole number for quantity.");
         const QString tooMany = QStringLiteral("Quantity should not be more than 9,999.");
         const QString notANumber = QStringLiteral("Quantity should be a number with at most four decimals.");
         QTest::newRow("medicine, nan") << "PH"
-                                       << "1001" << false << "nan" << zero;
+                                       << "1001" << false << "nan" << zero << false;
         QTest::newRow("medicine, -Infinity") << "PH"
-                                             << "1001" << false << "-Infinity" << zero;
+                                             << "1001" << false << "-Infinity" << zero << false;
         QTest::newRow("medicine, 1e999") << "PH"
-                                         << "1001" << false << "1e999" << whole;
+                                         << "1001" << false << "1e999" << whole << false;
         QTest::newRow("medicine, decimals allowed, nan") << "PH"
-                                                         << "1001" << true << "nan" << zero;
+                                                         << "1001" << true << "nan" << zero << false;
         QTest::newRow("medicine, decimals allowed, inf") << "PH"
-                                                         << "1001" << true << "inf" << zero;
+                                                         << "1001" << true << "inf" << zero << false;
         QTest::newRow("medicine, decimals allowed, 1e999") << "PH"
-                                                           << "1001" << true << "1e999" << tooMany;
+                                                           << "1001" << true << "1e999" << tooMany << false;
         QTest::newRow("medicine, decimals allowed, 1e308") << "PH"
-                                                           << "1001" << true << "1e308" << tooMany;
+                                                           << "1001" << true << "1e308" << tooMany << false;
         QTest::newRow("medicine, decimals allowed, 1e-9") << "PH"
-                                                          << "1001" << true << "1e-9" << notANumber;
+                                                          << "1001" << true << "1e-9" << notANumber << false;
         QTest::newRow("oxygen hours, NaN") << "OX"
-                                           << "OX001" << false << "NaN" << notANumber;
+                                           << "OX001" << false << "NaN" << notANumber << false;
         QTest::newRow("oxygen hours, inf") << "OX"
-                                           << "OX001" << false << "inf" << notANumber;
+                                           << "OX001" << false << "inf" << notANumber << false;
         QTest::newRow("oxygen hours, 1e999") << "OX"
-                                             << "OX001" << false << "1e999" << tooMany;
+                                             << "OX001" << false << "1e999" << tooMany << false;
         QTest::newRow("oxygen hours, 1e-9") << "OX"
-                                            << "OX001" << false << "1e-9" << notANumber;
+                                            << "OX001" << false << "1e-9" << notANumber << false;
         // A comma that is no thousands mark is no number, never its digits
         // run together (25).
         QTest::newRow("medicine, 2,5") << "PH"
-                                       << "1001" << false << "2,5" << whole;
+                                       << "1001" << false << "2,5" << whole << false;
         QTest::newRow("medicine, decimals allowed, 2,5") << "PH"
-                                                         << "1001" << true << "2,5" << notANumber;
+                                                         << "1001" << true << "2,5" << notANumber << false;
         QTest::newRow("medicine, decimals allowed, 0,5") << "PH"
-                                                         << "1001" << true << "0,5" << notANumber;
+                                                         << "1001" << true << "0,5" << notANumber << false;
         QTest::newRow("oxygen hours, 2,5") << "OX"
-                                           << "OX001" << false << "2,5" << notANumber;
+                                           << "OX001" << false << "2,5" << notANumber << false;
+        // Typed, the comma reaches the cell as it does pasted.
+        QTest::newRow("medicine, 2,5 typed") << "PH"
+                                             << "1001" << false << "2,5" << whole << true;
+        QTest::newRow("medicine, decimals allowed, 2,5 typed") << "PH"
+                                                               << "1001" << true << "2,5" << notANumber << true;
+        QTest::newRow("oxygen hours, 2,5 typed") << "OX"
+                                                 << "OX001" << false << "2,5" << notANumber << true;
     }
-    void pastedQuantityNotANumber()
+    void quantityTextNotANumber()
     {
         QFETCH(QString, dept);
         QFETCH(QString, item);
         QFETCH(bool, decimals);
         QFETCH(QString, pasted);
         QFETCH(QString, words);
+        QFETCH(bool, typed);
         if (decimals)
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
         frmCharge& f = open();
@@ -268,7 +277,10 @@ private slots:
         const QString amount = f.mshflexEntry->TextMatrix(1, chgAmount);
         ms.expect(words).withTitle(QStringLiteral("Notification"));
         f.txtEntry->selectAll();
-        f.txtEntry->insert(pasted);
+        if (typed)
+            QTest::keyClicks(f.txtEntry, pasted);
+        else
+            f.txtEntry->insert(pasted);
         QTest::keyClick(f.txtEntry, Qt::Key_Return);
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), quantity);
