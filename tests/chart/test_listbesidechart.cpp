@@ -233,16 +233,9 @@ private slots:
                 return int(QDialog::Rejected);
             });
             QListWidget* others = orders->lstListOthers;
-            others->scrollToItem(ct);
-            QTest::mouseClick(others->viewport(), Qt::LeftButton, {}, others->visualItemRect(ct).center());
-            QTest::keyClick(others->viewport(), Qt::Key_Space);
+            scenario::tickItem(others, ct);
             ms.verifyDone();
-            ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog* dlg) {
-                ui::press(dlg, QStringLiteral("cmdOK"));
-                return dlg->result();
-            });
-            scenario::signAs(ms, kUser);
-            ui::press(orders, QStringLiteral("cmdSave"));
+            scenario::sendCartAs(ms, orders, kUser);
             break;
         }
         case PharmacyRequest:
@@ -426,28 +419,11 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(ws.pickPatient(kListed) > 0);
         MessageScript ms;
-        ms.expectModal(QStringLiteral("frmPatientIndex"), [&](QDialog* index) {
-            auto* grid = ui::control<FlexGrid>(index, QStringLiteral("grdAdmissionList"));
-            const int row = scenario::findRow(grid, 3, QStringLiteral("OR004"));
-            ms.expectModal(QStringLiteral("frmChart_XQ"), [&](QDialog* record) {
-                QTest::mouseClick(form<frmSearch>().optPatientType1.data(), Qt::LeftButton);
-                if (ws.pickPatient(other) < 0 || gPatientType != QLatin1String("O"))
-                    QTest::qFail("the list did not pick the out-patient", __FILE__, __LINE__);
-                scenario::signAs(ms, kUser);
-                ms.expect(QStringLiteral("Details of operation saved."), QStringLiteral("Notification"), vbInformation, vbOK);
-                ui::press(record, QStringLiteral("cmdOption_0"));
-                ms.expect(QStringLiteral("Are you sure to close this window?"), QStringLiteral("Confirmation"), vbYesNo | vbQuestion, vbYes);
-                ui::press(record, QStringLiteral("cmdOption_1"));
-                return 0;
-            });
-            if (row < 0)
-                QTest::qFail("the appendectomy is not listed", __FILE__, __LINE__);
-            else
-                scenario::doubleClickCell(grid, row, 3);
-            ui::press(index, QStringLiteral("cmdClose"));
-            return 0;
+        scenario::saveOperationRecordFromIndex(ws, ms, QStringLiteral("frmChart_XQ"), kUser, [&] {
+            QTest::mouseClick(form<frmSearch>().optPatientType1.data(), Qt::LeftButton);
+            if (ws.pickPatient(other) < 0 || gPatientType != QLatin1String("O"))
+                QTest::qFail("the list did not pick the out-patient", __FILE__, __LINE__);
         });
-        ws.click(QStringLiteral("Operation"));
         ms.verifyDone();
         QVERIFY(scenario::count(rows, {idNum}) > 0);
         QCOMPARE(scenario::count(rows + QStringLiteral(" AND PatientType = 'I'"), {idNum}), scenario::count(rows, {idNum}));
@@ -578,9 +554,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         QListWidget* others = orders->lstListOthers;
-        others->scrollToItem(ct);
-        QTest::mouseClick(others->viewport(), Qt::LeftButton, {}, others->visualItemRect(ct).center());
-        QTest::keyClick(others->viewport(), Qt::Key_Space);
+        scenario::tickItem(others, ct);
         ms.verifyDone();
         QVERIFY(!code.isEmpty());
 
@@ -596,12 +570,7 @@ private slots:
         QVERIFY(row > 0);
         QCOMPARE(cart->TextMatrix(row, cart::Amount).trimmed().toDouble(), classC);
 
-        ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog* dlg) {
-            ui::press(dlg, QStringLiteral("cmdOK"));
-            return dlg->result();
-        });
-        scenario::signAs(ms, kUser);
-        ui::press(orders, QStringLiteral("cmdSave"));
+        scenario::sendCartAs(ms, orders, kUser);
         ms.verifyDone();
         QCOMPARE(scenario::scalar(QStringLiteral("SELECT Amount FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?"),
                                   {chartedId, code})

@@ -216,12 +216,7 @@ private slots:
             scenario::pickTab(chart.tabSSTab1, QStringLiteral("Send Requests"));
             pgChartOrders* orders = chart.Orders;
             QVERIFY(!scenario::tickFirstFree(ms, orders->lstListLaboratory, second, kMarker).isEmpty());
-            ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog* dlg) {
-                ui::press(dlg, QStringLiteral("cmdOK"));
-                return dlg->result();
-            });
-            scenario::signAs(ms, kUser);
-            ui::press(orders, QStringLiteral("cmdSave"));
+            scenario::sendCartAs(ms, orders, kUser);
             break;
         }
         case RequestStatus: {

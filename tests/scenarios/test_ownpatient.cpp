@@ -423,26 +423,7 @@ private slots:
         case SurgicalMemorandum: {
             ws.pickPatient(patient);
             const QString record = window == SurgicalMemorandum ? QStringLiteral("frmSurgicalMemo") : QStringLiteral("frmChart");
-            ms.expectModal(QStringLiteral("frmPatientIndex"), [&](QDialog* index) {
-                auto* grid = ui::control<FlexGrid>(index, QStringLiteral("grdAdmissionList"));
-                const int row = scenario::findRow(grid, 3, QStringLiteral("OR004"));
-                ms.expectModal(record, [&](QDialog* dlg) {
-                    otherPatient();
-                    scenario::signAs(ms, user);
-                    ms.expect(QStringLiteral("Details of operation saved."), kNotification, vbInformation, vbOK);
-                    ui::press(dlg, QStringLiteral("cmdOption_0"));
-                    ms.expect(QStringLiteral("Are you sure to close this window?"), QStringLiteral("Confirmation"), vbYesNo | vbQuestion, vbYes);
-                    ui::press(dlg, QStringLiteral("cmdOption_1"));
-                    return 0;
-                });
-                if (row < 0)
-                    QTest::qFail("the appendectomy is not listed", __FILE__, __LINE__);
-                else
-                    scenario::doubleClickCell(grid, row, 3);
-                ui::press(index, QStringLiteral("cmdClose"));
-                return 0;
-            });
-            ws.click(QStringLiteral("Operation"));
+            scenario::saveOperationRecordFromIndex(ws, ms, record, user, otherPatient);
             break;
         }
         case DischargeOrder:

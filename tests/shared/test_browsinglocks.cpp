@@ -166,6 +166,25 @@ class TestBrowsingLocks : public QObject {
         return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
+    // Two programs on the file: the other one's saves, before and after one
+    // of this one's, outlive this one's close (this one saved "this
+    // program, before" first).
+    bool interleavedSavesSurvive()
+    {
+        if (!runSecondProgram(QStringLiteral("the other program, first")))
+            return false;
+        db().execute(QStringLiteral("INSERT INTO %1 (saved_by) VALUES ('this program, after')").arg(kTable));
+        if (!runSecondProgram(QStringLiteral("the other program, then")))
+            return false;
+        db().close();
+        db().connect(m_db);
+        const QStringList who = saved();
+        const QStringList all{"this program, before", "the other program, first", "this program, after", "the other program, then"};
+        if (who != all)
+            qWarning("saved: %s", qPrintable(who.join(QStringLiteral(" / "))));
+        return who == all;
+    }
+
     QStringList saved()
     {
         QStringList who;
@@ -259,14 +278,7 @@ private slots:
         QVERIFY2(browsed, "the dialog never listed the database's folder");
         const QMap<QString, int> afterBrowsing = locksHeld(m_db);
 
-        // Two programs on the file: the other one's saves, before and after
-        // one of this one's, outlive this one's close.
-        QVERIFY(runSecondProgram(QStringLiteral("the other program, first")));
-        db().execute(QStringLiteral("INSERT INTO %1 (saved_by) VALUES ('this program, after')").arg(kTable));
-        QVERIFY(runSecondProgram(QStringLiteral("the other program, then")));
-        db().close();
-        db().connect(m_db);
-        QCOMPARE(saved(), (QStringList{"this program, before", "the other program, first", "this program, after", "the other program, then"}));
+        QVERIFY(interleavedSavesSurvive());
         QCOMPARE(describe(whileBrowsing), describe(before));
         QCOMPARE(describe(afterBrowsing), describe(before));
     }
@@ -377,12 +389,7 @@ private slots:
         answerQt.stop();
         const QMap<QString, int> afterPrinting = locksHeld(m_db);
 
-        QVERIFY(runSecondProgram(QStringLiteral("the other program, first")));
-        db().execute(QStringLiteral("INSERT INTO %1 (saved_by) VALUES ('this program, after')").arg(kTable));
-        QVERIFY(runSecondProgram(QStringLiteral("the other program, then")));
-        db().close();
-        db().connect(m_db);
-        QCOMPARE(saved(), (QStringList{"this program, before", "the other program, first", "this program, after", "the other program, then"}));
+        QVERIFY(interleavedSavesSurvive());
         QCOMPARE(describe(afterPrinting), describe(before));
         QVERIFY2(qtAsked.isEmpty(), qPrintable(QStringLiteral("Qt's print dialog tested the file itself: ") + qtAsked.join(QLatin1Char('/'))));
         QVERIFY2(notAsExpected.isEmpty(), qPrintable(notAsExpected));

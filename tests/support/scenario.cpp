@@ -330,6 +330,31 @@ void returnThroughSupplyMenu(Workstation& ws, MessageScript& ms, int chartButton
     ui::press(ws.activeWindow(), QStringLiteral("cmdNextPatient_%1").arg(chartButton));
 }
 
+void saveOperationRecordFromIndex(Workstation& ws, MessageScript& ms, const QString& record, const QString& user,
+                                  std::function<void()> work)
+{
+    ms.expectModal(QStringLiteral("frmPatientIndex"), [&ms, record, user, work](QDialog* index) {
+        auto* grid = ui::control<FlexGrid>(index, QStringLiteral("grdAdmissionList"));
+        const int row = findRow(grid, 3, QStringLiteral("OR004"));
+        ms.expectModal(record, [&ms, user, work](QDialog* dlg) {
+            work();
+            signAs(ms, user);
+            ms.expect(QStringLiteral("Details of operation saved."), QStringLiteral("Notification"), vbInformation, vbOK);
+            ui::press(dlg, QStringLiteral("cmdOption_0"));
+            ms.expect(QStringLiteral("Are you sure to close this window?"), QStringLiteral("Confirmation"), vbYesNo | vbQuestion, vbYes);
+            ui::press(dlg, QStringLiteral("cmdOption_1"));
+            return 0;
+        });
+        if (row < 0)
+            QTest::qFail("the appendectomy is not listed", __FILE__, __LINE__);
+        else
+            doubleClickCell(grid, row, 3);
+        ui::press(index, QStringLiteral("cmdClose"));
+        return 0;
+    });
+    ws.click(QStringLiteral("Operation"));
+}
+
 namespace {
 
 // A patient search window: `first` sets it up, the search text is typed
@@ -446,10 +471,25 @@ void tickExamination(MessageScript& ms, QListWidget* list, QListWidgetItem* item
         ui::press(dlg, QStringLiteral("cmdEnter"));
         return dlg->result();
     });
+    tickItem(list, item);
+}
+
+void tickItem(QListWidget* list, QListWidgetItem* item)
+{
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     QTest::keyClick(list->viewport(), Qt::Key_Space);
     QCoreApplication::processEvents();
+}
+
+void sendCartAs(MessageScript& ms, QWidget* orders, const QString& user)
+{
+    ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog* dlg) {
+        ui::press(dlg, QStringLiteral("cmdOK"));
+        return dlg->result();
+    });
+    signAs(ms, user);
+    ui::press(orders, QStringLiteral("cmdSave"));
 }
 
 QString tickFirstFree(MessageScript& ms, QListWidget* list, const QString& idNum, const QString& remarks)

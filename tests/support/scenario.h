@@ -132,6 +132,12 @@ void tickExamination(MessageScript& ms, QListWidget* list, QListWidgetItem* item
 // The same for the first examination of the list that the patient has not
 // requested yet; returns its code, "" when none is left.
 QString tickFirstFree(MessageScript& ms, QListWidget* list, const QString& idNum, const QString& remarks = QString());
+// A user's click on an item of a list, then Space, which ticks it.
+void tickItem(QListWidget* list, QListWidgetItem* item);
+// The order cart's save as a nurse sends it: the requesting doctor
+// proposed is taken, the user signs as `user`, and Save is pressed on
+// `orders` (the chart's order page).
+void sendCartAs(MessageScript& ms, QWidget* orders, const QString& user);
 // Types into the cell editor that stands over a grid, then Enter (the test
 // fails when the editor is not open).
 void enterInCell(CellEditor* editor, const QString& text);
@@ -144,6 +150,14 @@ void expectIssuedItemPick(MessageScript& ms, const QString& item);
 // opens its menu window; the user picks the return, works the return window
 // with `work`, then closes the menu.
 void returnThroughSupplyMenu(Workstation& ws, MessageScript& ms, int chartButton, std::function<int(QDialog*)> work);
+
+// The toolbar's "Operation": the operations index opens for the patient
+// picked in the list, the user double-clicks its appendectomy (OR004), and
+// in the record that opens (`record`, a window's class name) `work` runs
+// first; then the user signs as `user`, saves, and closes the record and
+// the index.
+void saveOperationRecordFromIndex(Workstation& ws, MessageScript& ms, const QString& record, const QString& user,
+                                  std::function<void()> work);
 
 // The booking panel's procedure, surgeon and anesthesiologist, each picked
 // through its look-up button: the code search opens, the search text is
