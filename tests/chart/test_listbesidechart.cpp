@@ -372,11 +372,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, window);
         scenario::Workstation ws;
-        // The operating room's 1366x768 screen, where the whole toolbar shows.
-        QWidget* main = ws.logIn(kUser, kPassword).window();
-        main->showNormal();
-        main->resize(1366, 768);
-        QCoreApplication::processEvents();
+        ws.logInOnTheScreen(kUser);
         QVERIFY(ws.pickPatient(kListed) > 0);
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmPatientIndex"), [](QDialog* index) {
@@ -413,10 +409,7 @@ private slots:
         const QString other = QStringLiteral("FAJARDO, LIGAYA"); // an out-patient
         const QString rows = QStringLiteral("SELECT COUNT(*) FROM STATION..tbOrMasterFile WHERE IDNum = ?");
         scenario::Workstation ws;
-        QWidget* main = ws.logIn(kUser, kPassword).window();
-        main->showNormal();
-        main->resize(1366, 768);
-        QCoreApplication::processEvents();
+        ws.logInOnTheScreen(kUser);
         QVERIFY(ws.pickPatient(kListed) > 0);
         MessageScript ms;
         scenario::saveOperationRecordFromIndex(ws, ms, QStringLiteral("frmChart_XQ"), kUser, [&] {

@@ -108,10 +108,7 @@ void chooseOnRow(FlexGrid* grid, int row, const QString& item)
 // screen shows the whole toolbar.
 void onOperatingRoomScreen(scenario::Workstation& ws)
 {
-    QWidget* main = ws.logIn(QStringLiteral("NURSE01"), QStringLiteral("nurse01")).window();
-    main->showNormal();
-    main->resize(1366, 768);
-    QCoreApplication::processEvents();
+    ws.logInOnTheScreen(QStringLiteral("NURSE01"));
 }
 
 QString orderStatus(const QString& idNum)

@@ -147,10 +147,7 @@ void pressRequestingDoctorOK(MessageScript& ms, const QString& attending)
 // toolbar shows.
 void onOperatingRoomScreen(scenario::Workstation& ws, const QString& user)
 {
-    QWidget* main = ws.logIn(user, user.toLower()).window();
-    main->showNormal();
-    main->resize(1366, 768);
-    QCoreApplication::processEvents();
+    ws.logInOnTheScreen(user);
 }
 
 } // namespace

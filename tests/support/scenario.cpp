@@ -121,6 +121,16 @@ Workstation::~Workstation()
         db().connect(testdb::spec());
 }
 
+mdiORMenu& Workstation::logInOnTheScreen(const QString& userId)
+{
+    mdiORMenu& menu = logIn(userId, userId.toLower());
+    QWidget* main = menu.window();
+    main->showNormal();
+    main->resize(1366, 768);
+    QCoreApplication::processEvents();
+    return menu;
+}
+
 mdiORMenu& Workstation::logIn(const QString& userId, const QString& password)
 {
     MessageScript ms;

@@ -64,6 +64,9 @@ public:
     // not interleaved with alerts (a scenario starts them when it wants one).
     mdiORMenu& logIn(const QString& userId, const QString& password);
     mdiORMenu& main();
+    // The same at the operating room's 1366x768 screen, where the whole
+    // toolbar shows; the password is the user's ID in small letters.
+    mdiORMenu& logInOnTheScreen(const QString& userId);
 
     // A menu command as a user chooses it: it must be visible and enabled.
     void choose(const QString& menuItem);
