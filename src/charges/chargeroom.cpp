@@ -69,6 +69,8 @@ bool frmCharge::Take_PresentRoom()
     const QList<roomprice::Repriced> repriced = roomprice::priceLinesForRoom(lines, was, now);
     roomprice::moveTo(m_patient, now);
     showPatientHeader();
+    // The rate and price shown were the last service's in the old room.
+    Text1->clear();
     MsgBox(roomprice::Repriced_Message(now, repriced), vbInformation, QStringLiteral("Notification"));
     return true;
 }

@@ -523,6 +523,7 @@ private slots:
             db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (ORDRMealDoctors) VALUES (1)"));
         frmCharge& f = open();
         putLine(f, 1, line);
+        f.Text1->setText(QStringLiteral("C, %1").arg(line.at(4))); // as pricing the line showed it
         transferTo302();
         MessageScript ms;
         ms.expect(QStringLiteral("The patient is now in room 302: ")
@@ -536,6 +537,7 @@ private slots:
         QCOMPARE(f.txtRoom->text(), QStringLiteral("302"));
         QCOMPARE((QStringList{g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount), g.TextMatrix(1, chgFirstPrice)}), priced);
         QCOMPARE(g.TextMatrix(1, chgQty), QStringLiteral("2"));
+        QVERIFY2(f.Text1->text().isEmpty(), "the old room's rate is still shown");
         // Refreshed again in the same room, nothing changes and nothing is said.
         QTest::mouseClick(f.Command1(3), Qt::LeftButton);
         ms.verifyDone();
