@@ -12,6 +12,7 @@
 #include "orders/modChartActions.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
 #include "shared/modExamChecks.h"
 #include "shared/modSlipNumbers.h"
@@ -118,6 +119,11 @@ void frmFinal::SetPatientNumbers(const QString& hospNum, const QString& idNum)
     const bool listed = gIdNum.trimmed() == idNum.trimmed() && gHospNum.trimmed() == hospNum.trimmed();
     m_own.companyName = listed ? gCompanyName : QString();
     m_own.payClass = listed ? gPatientPayClass : QString();
+}
+
+bool frmFinal::ReadOwnPatient()
+{
+    return Read_OwnPatient(m_own.search, AdmissionNumber(), HospitalNumber());
 }
 
 void frmFinal::SetCurrentPage(int tab)

@@ -174,11 +174,13 @@ public:
     QString Address() const { return m_own.header.address; }
     QString AttendingDoctorCode() const { return m_own.header.attendingDoctor; }
     // The chart's own patient search: it holds the admission or visit the
-    // header read for the chart's patient (Read_ChartPatient reads it
-    // again). The shared search (gPatientSearch) is the patient list's, and
-    // the chart never points it.
+    // header read for the chart's patient. The shared search
+    // (gPatientSearch) is the patient list's, and the chart never points it.
     clsPatientSearch& PatientSearch() { return m_own.search; }
     const clsPatientSearch& PatientSearch() const { return m_own.search; }
+    // Reads the chart's admission or visit again into its own search, before
+    // any of its values is used; false when it cannot be read.
+    bool ReadOwnPatient();
     // After a room transfer: shows the new room at once and reloads the
     // patient's header.
     void ShowNewRoom(const QString& room);

@@ -14,6 +14,7 @@
 #include "platform/ui/form.h"
 #include "platform/vb/vb.h"
 #include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
 
 #include <QColor>
@@ -147,15 +148,6 @@ void pgClinicalSummary::setProgress(const RecordSet& rs)
         m_chart.ShowProgress(static_cast<int>(float(rs.AbsolutePosition()) / float(rs.RecordCount()) * 100.0f));
 }
 
-bool pgClinicalSummary::readChartPatient(clsPatientSearch& own) const
-{
-    QString id = m_chart.AdmissionNumber().trimmed();
-    if (!isVisitNumber(id))
-        return own.ValidateAdmission(id);
-    QString hospNum = m_chart.HospitalNumber().trimmed();
-    return own.PatientClass().clsOutPatient().OpenOutPatient(id, hospNum);
-}
-
 void pgClinicalSummary::Get_ConfinementPeriod()
 {
     if (QTextEdit* box = summaryBox())
@@ -176,7 +168,7 @@ void pgClinicalSummary::Get_ConfinementPeriod()
     clsPatientSearch own;
     QDateTime admitted;
     PatientRecord patient;
-    if (readChartPatient(own)) {
+    if (Read_OwnPatient(own, m_chart.AdmissionNumber(), m_chart.HospitalNumber())) {
         const bool visit = isVisitNumber(m_chart.AdmissionNumber());
         const OutPatientVisit& v = own.PatientClass().clsOutPatient();
         patient = visit ? v.Patient : own.Admission().Patient;

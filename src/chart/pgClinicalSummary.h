@@ -43,7 +43,6 @@ private:
     void buildControls();
     // Reads the chart's own admission or visit into `own`; false when it
     // cannot be read.
-    bool readChartPatient(clsPatientSearch& own) const;
     ChartPatient& m_chart;
     void setProgress(const RecordSet& rs);
     void writeDocument();

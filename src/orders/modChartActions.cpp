@@ -217,7 +217,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
                 order.Show(vbModal);
             } else
                 Open_DischargeOrder();
-            Read_ChartPatient(chart);
+            chart.ReadOwnPatient();
             break;
         }
         case 7:
@@ -242,7 +242,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
             const QString idNum = text(chart.txtId);
             // The chart's own admission (its closing date and cash-basis
             // flags) or visit (its closing date; a visit keeps no flags).
-            if (!Read_ChartPatient(chart))
+            if (!chart.ReadOwnPatient())
                 return;
             const clsPatientSearch& own = chart.PatientSearch();
             AdmissionRecord a;
@@ -284,18 +284,6 @@ void Run_ChartAction(frmFinal& chart, int Index)
     } catch (const std::exception& e) {
         Show_Error(e);
     }
-}
-
-bool Read_ChartPatient(frmFinal& chart)
-{
-    QString idNum = chart.AdmissionNumber().trimmed();
-    if (idNum.isEmpty())
-        return false;
-    clsPatientSearch& own = chart.PatientSearch();
-    if (!isVisitNumber(idNum))
-        return own.ValidateAdmission(idNum);
-    QString hospNum = chart.HospitalNumber().trimmed();
-    return own.PatientClass().clsOutPatient().OpenOutPatient(idNum, hospNum);
 }
 
 bool Chart_HasPendingRequests()

@@ -13,11 +13,6 @@ bool Run_ChartKey(frmFinal& chart, int KeyCode);
 void Chart_CSR(frmFinal& chart);
 // The patient's statement of account (F11).
 void Show_StatementOfAccount(frmFinal& chart);
-// Reads the chart's own admission or visit again into the chart's own
-// patient search (frmFinal::PatientSearch), before any of its values is
-// used; the shared search stays on the patient list's pick. False when the
-// chart's patient cannot be read.
-bool Read_ChartPatient(frmFinal& chart);
 // Reloads the open chart's pending requests; true when one is listed
 // (false without an open chart).
 bool Chart_HasPendingRequests();

@@ -73,7 +73,7 @@ T* named(QWidget* parent, const char* name)
 frmFinal& chart() { return form<frmFinal>(); }
 QString chartId() { return chart().AdmissionNumber(); }
 
-bool readChartPatient() { return Read_ChartPatient(chart()); }
+bool readChartPatient() { return chart().ReadOwnPatient(); }
 clsPatientSearch& chartSearch() { return chart().PatientSearch(); }
 
 GateResult runGate(GatePath path, const GateRequest& request) { return Run_RequestGate(path, request); }

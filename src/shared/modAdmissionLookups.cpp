@@ -179,6 +179,17 @@ DepartmentFlags Get_DepartmentFlags(const QString& IdNum)
     return own.ValidateAdmission(id) ? own.Admission().Okey : DepartmentFlags{};
 }
 
+bool Read_OwnPatient(clsPatientSearch& own, const QString& idNum, const QString& hospNum)
+{
+    QString id = idNum.trimmed();
+    if (id.isEmpty())
+        return false;
+    if (!isVisitNumber(id))
+        return own.ValidateAdmission(id);
+    QString hosp = hospNum.trimmed();
+    return own.PatientClass().clsOutPatient().OpenOutPatient(id, hosp);
+}
+
 QString Get_PatientCompany(const QString& IdNum)
 {
     QString result;

@@ -60,6 +60,12 @@ bool Check_AccountClosed(const QString& idNum);
 // shared patient search, which holds the patient list's pick. All false for
 // a visit or an admission that is not found.
 DepartmentFlags Get_DepartmentFlags(const QString& IdNum);
+
+// Reads an admission, or for a visit number the visit (with its hospital
+// number), into a search the caller owns: a window keeps its own patient
+// there, apart from the shared search, which holds the patient list's pick.
+// False when the number is empty or nothing is found.
+bool Read_OwnPatient(clsPatientSearch& own, const QString& idNum, const QString& hospNum);
 // Who pays an in-patient admission: "PERSONAL" or the company, then "/" and
 // the second account's payer when there is one. Failing steps are passed over.
 QString Get_PatientCompany(const QString& IdNum);
