@@ -4,18 +4,12 @@
 #include "assessments/assessmentwindow_p.h"
 
 #include "charges/roomprice.h"
-#include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
-#include "shared/modPatientRoom.h"
 
 using entry::Money;
 
 bool AssessmentWindow::Take_PresentRoom()
 {
-    const QString was = m_patient.txtRoom;
-    const QString now = Get_PresentRoom(db(), m_patient.txtId, m_patient.txtPno, was);
-    if (now.trimmed() == was.trimmed())
-        return false;
     roomprice::Lines lines;
     lines.rows = mshflexEntry->Rows();
     lines.roomPrice = [this](int r, const QString& room) { return roomPrice(r, room); };
@@ -29,9 +23,10 @@ bool AssessmentWindow::Take_PresentRoom()
     };
     lines.quantity = [this](int r) { return quantity(r); };
     lines.description = [this](int r) { return cell(r, asDesc); };
-    const QList<roomprice::Repriced> repriced = roomprice::priceLinesForRoom(lines, was, now);
-    roomprice::moveTo(m_patient, now);
+    const std::optional<QString> said = roomprice::takePresentRoom(m_patient, lines);
+    if (!said)
+        return false;
     showPatientHeader();
-    MsgBox(roomprice::Repriced_Message(now, repriced), vbInformation, assessmentwindow::kNotification);
+    MsgBox(*said, vbInformation, assessmentwindow::kNotification);
     return true;
 }

@@ -5,10 +5,8 @@
 
 #include "components/clsCodeSearch.h"
 #include "entry/servicepricing.h"
-#include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
 #include "shared/globals.h"
-#include "shared/modPatientRoom.h"
 #include "shared/modRates.h"
 
 using entry::Money;
@@ -46,10 +44,6 @@ std::optional<Money> frmCharge::roomPrice(int row, const QString& room)
 
 bool frmCharge::Take_PresentRoom()
 {
-    const QString was = m_patient.txtRoom;
-    const QString now = Get_PresentRoom(db(), m_patient.txtId, m_patient.txtPno, was);
-    if (now.trimmed() == was.trimmed())
-        return false;
     FlexGrid& g = *mshflexEntry;
     roomprice::Lines lines;
     lines.rows = g.Rows();
@@ -66,11 +60,12 @@ bool frmCharge::Take_PresentRoom()
     };
     lines.quantity = [this](int r) { return quantityOf(r); };
     lines.description = [&g](int r) { return g.TextMatrix(r, chgDesc); };
-    const QList<roomprice::Repriced> repriced = roomprice::priceLinesForRoom(lines, was, now);
-    roomprice::moveTo(m_patient, now);
+    const std::optional<QString> said = roomprice::takePresentRoom(m_patient, lines);
+    if (!said)
+        return false;
     showPatientHeader();
     // The rate and price shown were the last service's in the old room.
     Text1->clear();
-    MsgBox(roomprice::Repriced_Message(now, repriced), vbInformation, QStringLiteral("Notification"));
+    MsgBox(*said, vbInformation, QStringLiteral("Notification"));
     return true;
 }

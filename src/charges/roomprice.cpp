@@ -1,6 +1,8 @@
 #include "charges/roomprice.h"
 
 #include "entry/modPostCharges.h"
+#include "platform/db/connection.h"
+#include "shared/modPatientRoom.h"
 #include "platform/ui/msgbox.h"
 #include "shared/modRates.h"
 
@@ -56,6 +58,8 @@ QList<Repriced> priceLinesForRoom(const Lines& lines, const QString& was, const 
     return repriced;
 }
 
+namespace {
+
 void moveTo(ChargePatient& patient, const QString& room)
 {
     patient.txtRoom = room;
@@ -66,6 +70,8 @@ void moveTo(ChargePatient& patient, const QString& room)
     if (const QString roomClass = Get_RoomClassification(room); !roomClass.isEmpty())
         patient.RoomClass = roomClass;
 }
+
+} // namespace
 
 QString Repriced_Message(const QString& room, const QList<Repriced>& lines)
 {
@@ -78,6 +84,17 @@ QString Repriced_Message(const QString& room, const QList<Repriced>& lines)
             text += vbCrLf + l.description.trimmed() + QStringLiteral(": ") + l.was.toString() + QStringLiteral(" is now ") + l.now.toString();
     }
     return text + vbCrLf + vbCrLf + QStringLiteral("Please check them and save again.");
+}
+
+std::optional<QString> takePresentRoom(ChargePatient& patient, const Lines& lines)
+{
+    const QString was = patient.txtRoom;
+    const QString now = Get_PresentRoom(db(), patient.txtId, patient.txtPno, was);
+    if (now.trimmed() == was.trimmed())
+        return std::nullopt;
+    const QList<Repriced> repriced = priceLinesForRoom(lines, was, now);
+    moveTo(patient, now);
+    return Repriced_Message(now, repriced);
 }
 
 } // namespace roomprice

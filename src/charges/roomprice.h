@@ -57,13 +57,16 @@ struct Lines {
 // line's room prices are read before any line changes.
 QList<Repriced> priceLinesForRoom(const Lines& lines, const QString& was, const QString& now);
 
-// The patient of an entry window is in `room` now: its room, the room of its
-// admission (where the window knows one) and its room's class (where it
-// prices by one).
-void moveTo(ChargePatient& patient, const QString& room);
-
 // What a window says when it took the present room: the room, and each line
 // priced again (none when the prices are the same there).
 QString Repriced_Message(const QString& room, const QList<Repriced>& lines);
+
+// An entry window's patient as the database has it now: when the patient
+// is in another room than `patient` says, the lines are priced again for
+// that room, the patient takes it (its room, the room of its admission where
+// the window knows one, and its room's class where it prices by one), and
+// the answer is what the window says of it. Nothing when the patient has
+// not moved.
+std::optional<QString> takePresentRoom(ChargePatient& patient, const Lines& lines);
 
 } // namespace roomprice
