@@ -5,6 +5,7 @@
 #include "assessments_fixture.h"
 #include "entry/chargedialogs.h"
 #include "entry/frmMarkUp.h"
+#include "support/markuppick.h"
 #include "platform/db/procedures.h"
 #include "shared/modReports.h"
 #include "shared/modUserRights.h"
@@ -45,18 +46,6 @@ private:
     static int lines(const QString& where = QStringLiteral("1 = 1"), const QVariantList& values = {})
     {
         return rows(QStringLiteral("BILLING..tbCashAssessment"), where, values);
-    }
-
-    // The mark-up dialog: the first mark-up of the list is chosen.
-    static void pickFirstMarkUp(MessageScript& ms)
-    {
-        ms.expectModal(QStringLiteral("frmMarkUp"), [](QDialog*) {
-            frmMarkUp& m = form<frmMarkUp>();
-            m.chkMarkup->setChecked(true);
-            m.mshFlexMarkUp->setRow(1);
-            QTest::mouseClick(m.cmdOption.data(), Qt::LeftButton);
-            return 0;
-        });
     }
 
     static int counter()

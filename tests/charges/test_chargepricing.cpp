@@ -5,6 +5,7 @@
 #include "charges_fixture.h"
 #include "entry/chargedialogs.h"
 #include "entry/frmMarkUp.h"
+#include "support/markuppick.h"
 #include "shared/modReports.h"
 
 #include <QCheckBox>
@@ -709,13 +710,7 @@ private slots:
             db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowMarkUp = 1"));
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('UseNewORMarkUp', '1')"));
             db().execute(QStringLiteral("INSERT INTO STATION..tbORMarkUp (Description, MarkUp, Operation, Status) VALUES ('HOLIDAY', 0.3, '*', 'A')"));
-            ms.expectModal(QStringLiteral("frmMarkUp"), [](QDialog*) {
-                frmMarkUp& m = form<frmMarkUp>();
-                m.chkMarkup->setChecked(true);
-                m.mshFlexMarkUp->setRow(1);
-                QTest::mouseClick(m.cmdOption.data(), Qt::LeftButton);
-                return 0;
-            });
+            pickFirstMarkUp(ms);
         } else if (rule == QLatin1String("international")) {
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORAllowInternationalRate', '1')"));
             db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET isInternational = 'Y'"));
