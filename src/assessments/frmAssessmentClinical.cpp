@@ -191,8 +191,6 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_ItemCode(int row, QString& t
         }
         setCell(row, asItem, record->ResultCode());
         setCell(row, asDesc, record->OtherRevenue());
-        if (gPatientSearch)
-            gPatientSearch->Admission().Refresh();
         setCell(row, asPrice, priceFor(*record, letter, row, txtRoom->text()));
         return completeLine(row);
     }

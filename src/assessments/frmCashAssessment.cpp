@@ -195,12 +195,6 @@ AssessmentWindow::Step frmCashAssessment::enterService(int row, QString& text)
     if (picked != Step::Continue)
         return picked;
     const clsCodeSearchRecord* record = codeSearch().OtherRevenueRecord();
-    if (gPatientSearch) {
-        if (isVisitNumber(txtId->text()))
-            gPatientSearch->PatientClass().clsOutPatient().Refresh();
-        else
-            gPatientSearch->Admission().Refresh();
-    }
     const QString letter = rateClass(txtRoom->text());
     const Money price = markedUp(row, assessmentLetterPrice(letter, *record, txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem)));
     setMoney(row, asPrice, price);

@@ -12,6 +12,7 @@
 #include "orders/modChartActions.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/globals.h"
+#include "shared/listpatient.h"
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
 #include "shared/modExamChecks.h"
@@ -33,8 +34,8 @@ QString textOf(const QLineEdit* box)
 
 } // namespace
 
-QString frmFinal::AdmissionNumber() const { return textOf(txtId); }
-QString frmFinal::HospitalNumber() const { return textOf(txtPno); }
+QString frmFinal::AdmissionNumber() const { return m_own.idNum; }
+QString frmFinal::HospitalNumber() const { return m_own.hospNum; }
 QString frmFinal::PatientName() const { return textOf(txtPatient); }
 QString frmFinal::Room() const { return textOf(txtRoom); }
 void frmFinal::ShowNewRoom(const QString& room)
@@ -109,6 +110,8 @@ FlexGrid* frmFinal::OrderGrid() const
 void frmFinal::SetPatientNumbers(const QString& hospNum, const QString& idNum)
 {
     Load();
+    m_own.hospNum = hospNum;
+    m_own.idNum = idNum;
     txtPno->setText(hospNum);
     txtId->setText(idNum);
     // Nothing read for the patient shown before stays until the header is read.
@@ -116,9 +119,10 @@ void frmFinal::SetPatientNumbers(const QString& hospNum, const QString& idNum)
     m_own.search = clsPatientSearch();
     // The list's picture of its current patient belongs to this chart only
     // when the list names this chart's patient now.
-    const bool listed = gIdNum.trimmed() == idNum.trimmed() && gHospNum.trimmed() == hospNum.trimmed();
-    m_own.companyName = listed ? gCompanyName : QString();
-    m_own.payClass = listed ? gPatientPayClass : QString();
+    const ListPatient& listed = listPatient();
+    const bool same = listed.idNum.trimmed() == idNum.trimmed() && listed.hospNum.trimmed() == hospNum.trimmed();
+    m_own.companyName = same ? listed.companyName : QString();
+    m_own.payClass = same ? listed.payClass : QString();
 }
 
 bool frmFinal::ReadOwnPatient()

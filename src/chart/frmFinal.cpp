@@ -695,8 +695,8 @@ ChargePatient frmFinal::Charge_Patient() const
     p.txtDoctor1 = text(h.txtDoctor1);
     p.txtDoctor2 = text(h.txtDoctor2);
     p.txtDoctor3 = text(h.txtDoctor3);
-    p.txtId = text(h.txtId);
-    p.txtPno = text(h.txtPno);
+    p.txtId = AdmissionNumber();
+    p.txtPno = HospitalNumber();
     p.txtDateAdmitted = text(h.txtDateAdmitted);
     p.txtDateDischarged = text(h.txtDateDischarged);
     p.txtDob = text(h.txtDob);

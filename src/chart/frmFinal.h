@@ -246,6 +246,9 @@ private:
     // the list changes whenever another row is picked. Cleared at each
     // opening and whenever the header is read again.
     struct OwnPatient {
+        // The chart's identity, set by SetPatientNumbers; txtPno and txtId
+        // only show it.
+        QString hospNum, idNum;
         QString companyName, payClass; // from the list
         PatientHeader::Learnt header; // from the header's load
         clsPatientSearch search; // the chart's patient as the header read it

@@ -19,15 +19,13 @@ namespace {
 
 QString chartIdNum()
 {
-    frmFinal& chart = form<frmFinal>();
-    return chart.isLoaded() ? chart.AdmissionNumber() : gIdNum;
+    return form<frmFinal>().AdmissionNumber();
 }
 
 // "I" or "O" for the patient whose height and weight are entered.
 QString chartPatientType()
 {
-    frmFinal& chart = form<frmFinal>();
-    return chart.isLoaded() ? chart.PatientType() : gPatientType;
+    return form<frmFinal>().PatientType();
 }
 
 // Heights and weights are typed as numbers, with "." and "/" allowed.

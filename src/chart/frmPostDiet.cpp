@@ -24,18 +24,15 @@ namespace {
 // The code search's list of the hospital's diets.
 constexpr int kDiets = 6;
 
-// The chart's patient keys as they stand (the current-patient globals while
-// no chart is open).
+// The chart's patient keys: only the chart opens this window.
 QString chartIdNum()
 {
-    frmFinal& chart = form<frmFinal>();
-    return chart.isLoaded() ? chart.AdmissionNumber() : gIdNum;
+    return form<frmFinal>().AdmissionNumber();
 }
 
 QString chartHospNum()
 {
-    frmFinal& chart = form<frmFinal>();
-    return chart.isLoaded() ? chart.HospitalNumber() : gHospNum;
+    return form<frmFinal>().HospitalNumber();
 }
 
 } // namespace

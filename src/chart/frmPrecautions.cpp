@@ -17,12 +17,10 @@
 
 namespace {
 
-// The chart's admission number as it stands in its box (the current-patient
-// global while no chart is open).
+// The chart's admission number: only the chart opens this window.
 QString chartIdNum()
 {
-    frmFinal& chart = form<frmFinal>();
-    return chart.isLoaded() ? chart.AdmissionNumber() : gIdNum;
+    return form<frmFinal>().AdmissionNumber();
 }
 
 } // namespace

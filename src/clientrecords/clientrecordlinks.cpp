@@ -6,8 +6,11 @@
 
 void Register_ClientRecordLinks()
 {
-    clientRecordLink().showOperationRecord = [](const QString& procID, const QString& procName, const QString& refNum) {
+    clientRecordLink().showOperationRecord = [](const QString& hospNum, const QString& idNum, const QString& procID,
+                                                const QString& procName, const QString& refNum) {
         frmChart_XQ& xq = form<frmChart_XQ>();
+        xq.HospNum = hospNum;
+        xq.IdNum = idNum;
         xq.ProcedureID = procID;
         xq.ProcedureName = procName;
         xq.RefNum = refNum;

@@ -364,7 +364,7 @@ void frmChart_XQ::Form_Load()
         for (recordargs::HeldMoment* m : {&m_operationDate, &m_operationDateEnd, &m_operationTime1, &m_operationTime2,
                                           &m_anesthesiaTime, &m_patientIn, &m_patientOut})
             m->release();
-        RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_ORDiagnosis"), {gHospNum, gIdNum, gOperatingNum});
+        RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_ORDiagnosis"), {HospNum, IdNum, gOperatingNum});
         if (!rs.Eof()) {
             auto text = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).toString(); };
             auto when = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).toDateTime(); };
@@ -486,7 +486,8 @@ void frmChart_XQ::Clear_OperationRecord()
 void frmChart_XQ::Load_PatientHeader()
 {
     const PatientRecord patient = Load_ORPatientHeader({txtId, txtPno, txtPatient, txtSex, txtDob, txtAge, txtRoom, txtDateAdmitted,
-                                                        txtDateDischarged, txtDiagnosis, txtDoctor1, txtDoctor2, txtDoctor3, txtStatus});
+                                                        txtDateDischarged, txtDiagnosis, txtDoctor1, txtDoctor2, txtDoctor3, txtStatus},
+                                                       HospNum, IdNum);
     if (txtDateAdmitted->text().isEmpty())
         return;
     // The header read the patient's master record with the admission or visit.

@@ -27,6 +27,9 @@ class QTimeEdit;
 class frmChart_XQ : public Form {
     Q_OBJECT
 public:
+    // The record's patient, written by the operations index.
+    QString HospNum;
+    QString IdNum;
     QString RefNum;
     qint16 OperatingNum = 0;
     QString ProcedureID;

@@ -417,12 +417,7 @@ void mdiORMenu::mnuListDischargeNotice_Click()
 
 void mdiORMenu::Toolbar1_Operation()
 {
-    QString hospNum, idNum;
-    const frmSearch& list = form<frmSearch>();
-    if (gPatientListRow > 0) {
-        hospNum = list.HospitalNumberAt(gPatientListRow);
-        idNum = list.AdmissionNumberAt(gPatientListRow);
-    }
+    QString hospNum = gHospNum, idNum = gIdNum;
     // A search or refresh of the list forgets its row while the chart stays
     // open on its patient: that patient is the one the user works on.
     if (hospNum.trimmed().isEmpty() && idNum.trimmed().isEmpty()) {

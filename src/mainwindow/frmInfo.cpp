@@ -1,10 +1,7 @@
 #include "mainwindow/frmInfo.h"
 
-#include "components/clsPatientSearch.h"
-#include "mainwindow/frmSearch.h"
-#include "platform/ui/flexgrid.h"
 #include "platform/vb/vb.h"
-#include "shared/globals.h"
+#include "shared/listpatient.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -62,22 +59,14 @@ void frmInfo::buildControls(QWidget* w)
 
 void frmInfo::Form_Load()
 {
-    // The chosen patient is the row the list made current (gPatientListRow),
-    // provided it still holds that patient: after a new search the old row
-    // number may name somebody else.
-    const frmSearch& list = form<frmSearch>();
-    const int r = gPatientListRow;
-    const bool chosen = !gIdNum.trimmed().isEmpty() && list.IsPatientRow(r)
-        && list.AdmissionNumberAt(r).trimmed() == gIdNum.trimmed() && list.HospitalNumberAt(r).trimmed() == gHospNum.trimmed();
-    if (!chosen)
+    // The list's patient, whole: whichever list made the row current, every
+    // box names the same patient and admission.
+    const ListPatient& p = listPatient();
+    if (p.isEmpty())
         return;
-    lblInfo0->setText(list.HospitalNumberAt(r));
-    lblInfo1->setText(list.AdmissionNumberAt(r));
-    lblPatient->setText(list.PatientNameAt(r));
-    lblInfo2->setText(vb::Format(list.AdmissionDateAt(r), QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")));
-    const bool inPatients = list.ListsInPatients();
-    if (inPatients)
-        lblInfo3->setText(gPatientSearch ? gPatientSearch->Admission().Room.Text() : QString());
-    else
-        lblInfo3->setText(QStringLiteral("ER/OPD"));
+    lblInfo0->setText(p.hospNum);
+    lblInfo1->setText(p.idNum);
+    lblPatient->setText(p.name);
+    lblInfo2->setText(vb::Format(p.admissionDate, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")));
+    lblInfo3->setText(p.patientType == QLatin1String("I") ? p.roomID : QStringLiteral("ER/OPD"));
 }

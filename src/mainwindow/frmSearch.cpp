@@ -15,6 +15,7 @@
 #include "platform/vb/vb.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "shared/listpatient.h"
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
 #include "shared/modMouseWheel.h"
@@ -321,8 +322,6 @@ bool frmSearch::txtSearch_KeyPress(int Index, QKeyEvent* key)
 void frmSearch::optPatientType_Click(int Index)
 {
     Q_UNUSED(Index);
-    gHospNum.clear();
-    gIdNum.clear();
     lblRecNum->clear();
     Reset_PatientList();
     txtSearch0->setFocus();
@@ -330,10 +329,7 @@ void frmSearch::optPatientType_Click(int Index)
 
 void frmSearch::Command1_Click()
 {
-    gHospNum.clear();
-    gIdNum.clear();
     Load_PatientList();
-    gPatientListCol = 1;
 }
 
 void frmSearch::cmdAdmDate_Click()
@@ -372,7 +368,6 @@ void frmSearch::Prepare_Grid()
 
 void frmSearch::Reset_PatientList()
 {
-    gPatientListCol = 0;
     ByAdmDate = false;
     lblLegend1->hide();
     frmDateEntry->hide();
@@ -392,14 +387,10 @@ void frmSearch::Load_PatientList()
     try {
         Prepare_Grid();
         QString code = QStringLiteral("A");
-        gPatientType = QStringLiteral("I");
-        if (optPatientType1->isChecked()) {
-            gPatientType = QStringLiteral("O");
+        if (optPatientType1->isChecked())
             code = QStringLiteral("O");
-        } else if (optPatientType2->isChecked()) {
-            gPatientType = QStringLiteral("O");
+        else if (optPatientType2->isChecked())
             code = QStringLiteral("E");
-        }
         QVariantList params{code, txtSearch0->text(), txtSearch1->text(), txtSearch2->text()};
         RecordSet rs;
         if (ByAdmDate) {
@@ -562,23 +553,7 @@ void frmSearch::Color_Precautions()
 
 void frmSearch::Clear_CurrentPatient()
 {
-    gHospNum.clear();
-    gIdNum.clear();
-    gPatientListRow = 0;
-    gPatientListCol = 0;
-    gPatientName.clear();
-    gPatientAddress.clear();
-    gPatientSex.clear();
-    gPatientType.clear();
-    gRoomClass.clear();
-    gRoomID.clear();
-    gRoomRate.clear();
-    gAttendingDoctorName.clear();
-    gAdmissionDate.clear();
-    gDischargeDate.clear();
-    gAccountNum.clear();
-    gCompanyName.clear();
-    gPatientPayClass.clear();
+    clearPatient();
 }
 
 void frmSearch::Enable_Links(bool on)
@@ -595,81 +570,12 @@ void frmSearch::Enable_PatientCommands(bool on)
 
 bool frmSearch::Select_Patient(int row)
 {
-    FlexGrid& g = *MSHFlexList;
-    const QString hospNum = g.TextMatrix(row, kColHosp);
-    const QString idNum = g.TextMatrix(row, kColId);
-    const bool inPatients = optPatientType0->isChecked();
-    m_selectFailed = false;
-    try {
-        if (!gPatientSearch)
-            throw DbError(QStringLiteral("The patient-search component is not available."));
-        clsPatientSearch& ps = *gPatientSearch;
-        // A row is the current patient only as a whole: every value comes
-        // from this row's patient and admission, or none does.
-        Clear_CurrentPatient();
-        gHospNum = hospNum;
-        gIdNum = idNum;
-        gPatientListRow = row;
-        gPatientListCol = row;
-        if (ps.ValidatePatient(vb::Trim(gHospNum))) {
-            const PatientRecord& p = ps.PatientMaster();
-            gPatientName = vb::Trim(p.LastName) + QStringLiteral(", ") + vb::Trim(p.FirstName) + QLatin1Char(' ') + vb::Trim(p.MiddleName);
-            gPatientAddress = p.Address.CompleteAddress;
-            gPatientSex = p.Sex;
-        }
-        bool found = false;
-        const AccountInfo* account = nullptr;
-        if (inPatients) {
-            QString id = gIdNum;
-            found = ps.ValidateAdmission(id);
-            if (found) {
-                const AdmissionRecord& a = ps.Admission();
-                gPatientType = QStringLiteral("I");
-                gRoomClass = a.Room.RoomClassID;
-                gRoomID = a.Room.RoomID;
-                gRoomRate = vb::CStr(a.Room.RoomRate);
-                gAttendingDoctorName = a.AttendingDoctor1.CompleteName;
-                gAdmissionDate = vb::CStr(a.AdmissionDate);
-                gDischargeDate = a.DischargeDate.isValid() ? vb::CStr(a.DischargeDate) : QString();
-                account = &a.Account;
-            }
-        } else {
-            QString id = gIdNum, hosp = gHospNum;
-            OutPatientVisit& v = ps.PatientClass().clsOutPatient();
-            found = v.OpenOutPatient(id, hosp);
-            if (found) {
-                gPatientType = QStringLiteral("O");
-                gRoomClass = QStringLiteral("A");
-                gRoomID = QStringLiteral("OPD");
-                gRoomRate.clear();
-                gAttendingDoctorName = v.Doctor2.CompleteName;
-                gAdmissionDate = vb::CStr(v.AdmissionDate);
-                gDischargeDate = v.DischargeDate.isValid() ? vb::CStr(v.DischargeDate) : QString();
-                account = &v.Account;
-            }
-        }
-        if (!found) {
-            Clear_CurrentPatient();
-            Enable_Links(false);
-            Enable_PatientCommands(false);
-            return false;
-        }
-        gAccountNum = vb::Trim(account->AccountNumber);
-        if (gAccountNum.isEmpty())
-            gAccountNum = vb::Trim(gHospNum);
-        gCompanyName = vb::Trim(gAccountNum) != vb::Trim(gHospNum) ? account->Company : QStringLiteral("PERSONAL");
-        if (clientProfile().tissueRequests)
-            Get_PatientTypeText(gIdNum);
-        Enable_PatientCommands(true);
+    // A row is the current patient only as a whole: every value comes from
+    // this row's patient and admission, or none does.
+    if (selectRow(*MSHFlexList, row, optPatientType0->isChecked(), &m_selectFailed))
         return true;
-    } catch (const std::exception& e) {
-        m_selectFailed = true;
-        Clear_CurrentPatient();
-        Enable_Links(false);
-        Enable_PatientCommands(false);
-        Show_Error(e);
-        return false;
-    }
+    Enable_Links(false);
+    return false;
 }
 
 void frmSearch::MSHFlexList_EnterCell()
@@ -681,17 +587,17 @@ void frmSearch::MSHFlexList_EnterCell()
     if (!g.isDataRow(row))
         return;
     m_inEnterCell = true;
-    gHospNum = g.TextMatrix(row, kColHosp);
-    gIdNum = g.TextMatrix(row, kColId);
-    gPatientListRow = row;
-    gPatientListCol = row;
     g.setCol(1);
     m_inEnterCell = false;
     showRow(g, row, lblLegend1, lblRecNum);
 
     // Moving through the list makes the row the current patient as a whole.
-    if (!g.TextMatrix(row, kColHosp).isEmpty() || !g.TextMatrix(row, kColId).isEmpty())
+    if (!g.TextMatrix(row, kColHosp).isEmpty() || !g.TextMatrix(row, kColId).isEmpty()) {
         Select_Patient(row);
+    } else {
+        Clear_CurrentPatient();
+        Enable_Links(false);
+    }
 }
 
 void frmSearch::MSHFlexList_Click()
@@ -711,9 +617,14 @@ void frmSearch::MSHFlexList_Click()
 void frmSearch::MSHFlexList_DblClick()
 {
     // The first press was a row click; a row that did not validate opens nothing.
-    if (gIdNum.trimmed().isEmpty() || !MSHFlexList || !MSHFlexList->isDataRow(gPatientListRow))
+    if (!MSHFlexList)
         return;
-    Open_Chart(gPatientListRow, 0, true);
+    const int row = MSHFlexList->Row();
+    const ListPatient& p = listPatient();
+    if (p.idNum.trimmed().isEmpty() || !MSHFlexList->isDataRow(row) || MSHFlexList->TextMatrix(row, kColId) != p.idNum
+        || MSHFlexList->TextMatrix(row, kColHosp) != p.hospNum)
+        return;
+    Open_Chart(row, 0, true);
 }
 
 void frmSearch::lblProcedures_Click(int Index)
@@ -794,5 +705,4 @@ bool frmSearch::IsPatientRow(int row) const
 QString frmSearch::HospitalNumberAt(int row) const { return cellAt(MSHFlexList, row, patientlist::kColHosp); }
 QString frmSearch::AdmissionNumberAt(int row) const { return cellAt(MSHFlexList, row, patientlist::kColId); }
 QString frmSearch::PatientNameAt(int row) const { return cellAt(MSHFlexList, row, patientlist::kColName); }
-QString frmSearch::AdmissionDateAt(int row) const { return cellAt(MSHFlexList, row, 4); }
 bool frmSearch::ListsInPatients() const { return optPatientType0 && optPatientType0->isChecked(); }

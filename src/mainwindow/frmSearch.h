@@ -51,7 +51,6 @@ public:
     QString HospitalNumberAt(int row) const;
     QString AdmissionNumberAt(int row) const;
     QString PatientNameAt(int row) const;
-    QString AdmissionDateAt(int row) const;
     bool ListsInPatients() const; // the in-patient option is chosen
 
     QRadioButton* optPatientType(int Index) const;

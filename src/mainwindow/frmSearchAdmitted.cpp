@@ -200,8 +200,6 @@ bool frmSearchAdmitted::txtSearch_KeyPress(int Index, QKeyEvent* key)
 void frmSearchAdmitted::optPatientType_Click(int Index)
 {
     Q_UNUSED(Index);
-    gHospNum.clear();
-    gIdNum.clear();
     lblRecNum->clear();
     Init_PatientGrid();
     txtSearch0->setFocus();
@@ -222,7 +220,6 @@ void frmSearchAdmitted::Prepare_Grid()
 
 void frmSearchAdmitted::Init_PatientGrid()
 {
-    gPatientListCol = 0;
     lblLegend1->hide();
     Prepare_Grid();
     MSHFlexList->setEnabled(false);
@@ -232,25 +229,18 @@ void frmSearchAdmitted::Init_PatientGrid()
 void frmSearchAdmitted::Command1_Click()
 {
     Load_PatientList();
-    gPatientListCol = 1;
 }
 
 void frmSearchAdmitted::Load_PatientList()
 {
-    gHospNum.clear();
-    gIdNum.clear();
+    clearPatient();
     lblRecNum->clear();
     FlexGrid& g = *MSHFlexList;
     g.setEnabled(true);
     g.setRedraw(false);
     try {
         Prepare_Grid();
-        QString mode = QStringLiteral("A");
-        gPatientType = QStringLiteral("I");
-        if (!optPatientType0->isChecked()) {
-            gPatientType = QStringLiteral("O");
-            mode = QStringLiteral("O");
-        }
+        const QString mode = optPatientType0->isChecked() ? QStringLiteral("A") : QStringLiteral("O");
         const RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_OR_PatientList"),
                                        {mode, txtSearch0->text(), txtSearch1->text(), txtSearch2->text()});
         const int n = rs.RecordCount();
@@ -296,67 +286,28 @@ void frmSearchAdmitted::MSHFlexList_EnterCell()
     if (!g.isDataRow(row))
         return;
     m_inEnterCell = true;
-    gHospNum = g.TextMatrix(row, kColHosp);
-    gIdNum = g.TextMatrix(row, kColId);
-    gPatientListRow = row;
-    gPatientListCol = row;
     g.setCol(1);
     m_inEnterCell = false;
     showRow(g, row, lblLegend1, lblRecNum);
+    // Moving through the list (the arrows, the page keys, Home and End, a
+    // search that lands on the first row) makes the row the list's patient
+    // as a whole, as a click does.
+    if (!g.TextMatrix(row, kColHosp).isEmpty() || !g.TextMatrix(row, kColId).isEmpty())
+        selectRow(g, row, optPatientType0->isChecked());
+    else
+        clearPatient();
 }
 
 void frmSearchAdmitted::MSHFlexList_Click()
 {
-    if (!gPatientSearch)
+    if (!MSHFlexList)
         return;
-    try {
-        clsPatientSearch& ps = *gPatientSearch;
-        if (ps.ValidatePatient(vb::Trim(gHospNum))) {
-            const PatientRecord& p = ps.PatientMaster();
-            gPatientName = vb::Trim(p.LastName) + QStringLiteral(", ") + vb::Trim(p.FirstName) + QLatin1Char(' ') + vb::Trim(p.MiddleName);
-            gPatientAddress = p.Address.CompleteAddress;
-        }
-        const AccountInfo* account = nullptr;
-        bool found = false;
-        if (optPatientType0->isChecked()) {
-            QString id = gIdNum;
-            found = ps.ValidateAdmission(id);
-            if (found) {
-                const AdmissionRecord& a = ps.Admission();
-                gPatientType = QStringLiteral("I");
-                gRoomClass = a.Room.RoomClassID;
-                gRoomID = a.Room.RoomID;
-                gRoomRate = vb::CStr(a.Room.RoomRate);
-                gAdmissionDate = vb::CStr(a.AdmissionDate);
-                gDischargeDate = a.DischargeDate.isValid() ? vb::CStr(a.DischargeDate) : QString();
-                account = &a.Account;
-            }
-        } else {
-            QString id = gIdNum, hosp = gHospNum;
-            OutPatientVisit& v = ps.PatientClass().clsOutPatient();
-            found = v.OpenOutPatient(id, hosp);
-            if (found) {
-                gPatientType = QStringLiteral("O");
-                gRoomClass = QStringLiteral("A");
-                gRoomID = QStringLiteral("OPD");
-                gRoomRate.clear();
-                gAdmissionDate = vb::CStr(v.AdmissionDate);
-                gDischargeDate = v.DischargeDate.isValid() ? vb::CStr(v.DischargeDate) : QString();
-                account = &v.Account;
-            }
-        }
-        if (!found) {
-            MsgBox(QStringLiteral("No Records Found."), vbInformation, QStringLiteral("Notification"));
-            return;
-        }
-        gAccountNum = vb::Trim(account->AccountNumber);
-        if (gAccountNum.isEmpty())
-            gAccountNum = vb::Trim(gHospNum);
-        gCompanyName = vb::Trim(gAccountNum) != vb::Trim(gHospNum) ? account->Company : QStringLiteral("PERSONAL");
-        enablePatientCommands(true);
-    } catch (const std::exception& e) {
-        Show_Error(e);
-    }
+    const int row = MSHFlexList->Row();
+    if (!MSHFlexList->isDataRow(row))
+        return;
+    bool failed = false;
+    if (!selectRow(*MSHFlexList, row, optPatientType0->isChecked(), &failed) && !failed)
+        MsgBox(QStringLiteral("No Records Found."), vbInformation, QStringLiteral("Notification"));
 }
 
 void frmSearchAdmitted::MSHFlexList_DblClick()

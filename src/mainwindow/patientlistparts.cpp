@@ -6,6 +6,12 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "platform/vb/vb.h"
+#include "components/clsPatientSearch.h"
+#include "shared/clientprofile.h"
+#include "shared/globals.h"
+#include "shared/listpatient.h"
+#include "shared/modAdmissionLookups.h"
+#include "shared/modCommon.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -170,6 +176,93 @@ void enablePatientCommands(bool on)
 {
     if (mdiORMenu* m = mainWindow())
         m->Enable_PatientMenus(on);
+}
+
+namespace {
+
+// The row's patient as a whole; false when its admission or visit is not
+// found. Throws when a read fails.
+bool readPatient(const QString& hospNum, const QString& idNum, bool inPatients, ListPatient& out)
+{
+    if (!gPatientSearch)
+        throw DbError(QStringLiteral("The patient-search component is not available."));
+    clsPatientSearch& ps = *gPatientSearch;
+    ListPatient p;
+    p.hospNum = hospNum;
+    p.idNum = idNum;
+    if (ps.ValidatePatient(vb::Trim(hospNum))) {
+        const PatientRecord& m = ps.PatientMaster();
+        p.name = vb::Trim(m.LastName) + QStringLiteral(", ") + vb::Trim(m.FirstName) + QLatin1Char(' ') + vb::Trim(m.MiddleName);
+        p.address = m.Address.CompleteAddress;
+        p.sex = m.Sex;
+    }
+    const AccountInfo* account = nullptr;
+    if (inPatients) {
+        QString id = idNum;
+        if (!ps.ValidateAdmission(id))
+            return false;
+        const AdmissionRecord& a = ps.Admission();
+        p.patientType = QStringLiteral("I");
+        p.roomClass = a.Room.RoomClassID;
+        p.roomID = a.Room.RoomID;
+        p.roomRate = vb::CStr(a.Room.RoomRate);
+        p.attendingDoctorName = a.AttendingDoctor1.CompleteName;
+        p.admissionDate = vb::CStr(a.AdmissionDate);
+        p.dischargeDate = a.DischargeDate.isValid() ? vb::CStr(a.DischargeDate) : QString();
+        account = &a.Account;
+    } else {
+        QString id = idNum, hosp = hospNum;
+        OutPatientVisit& v = ps.PatientClass().clsOutPatient();
+        if (!v.OpenOutPatient(id, hosp))
+            return false;
+        p.patientType = QStringLiteral("O");
+        p.roomClass = QStringLiteral("A");
+        p.roomID = QStringLiteral("OPD");
+        p.attendingDoctorName = v.Doctor2.CompleteName;
+        p.admissionDate = vb::CStr(v.AdmissionDate);
+        p.dischargeDate = v.DischargeDate.isValid() ? vb::CStr(v.DischargeDate) : QString();
+        account = &v.Account;
+    }
+    p.accountNum = vb::Trim(account->AccountNumber);
+    if (p.accountNum.isEmpty())
+        p.accountNum = vb::Trim(hospNum);
+    p.companyName = p.accountNum != vb::Trim(hospNum) ? account->Company : QStringLiteral("PERSONAL");
+    if (clientProfile().tissueRequests)
+        p.payClass = Get_PatientTypeText(idNum, hospNum);
+    out = p;
+    return true;
+}
+
+} // namespace
+
+bool selectRow(const FlexGrid& g, int row, bool inPatients, bool* failed)
+{
+    if (failed)
+        *failed = false;
+    ListPatient p;
+    bool found = false;
+    try {
+        found = readPatient(g.TextMatrix(row, kColHosp), g.TextMatrix(row, kColId), inPatients, p);
+    } catch (const std::exception& e) {
+        if (failed)
+            *failed = true;
+        clearPatient();
+        Show_Error(e);
+        return false;
+    }
+    if (!found) {
+        clearPatient();
+        return false;
+    }
+    setListPatient(p);
+    enablePatientCommands(true);
+    return true;
+}
+
+void clearPatient()
+{
+    setListPatient({});
+    enablePatientCommands(false);
 }
 
 } // namespace patientlist

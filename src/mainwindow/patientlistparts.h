@@ -66,4 +66,15 @@ void showRow(FlexGrid& g, int row, QLabel* note, QLabel* recNum);
 // The main window's patient menu items (information, ledger, results).
 void enablePatientCommands(bool on);
 
+// Makes data row `row` the list's patient, read whole from the row's patient
+// and its admission (`inPatients`) or visit, whichever way the row became
+// current. When neither is found, or the read fails (reported, and `failed`
+// set), the list has no patient. The patient commands follow. True when
+// found.
+bool selectRow(const FlexGrid& g, int row, bool inPatients, bool* failed = nullptr);
+
+// The list has no patient: a new search, another patient type, a row that
+// does not validate.
+void clearPatient();
+
 } // namespace patientlist

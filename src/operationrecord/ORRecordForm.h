@@ -5,8 +5,8 @@
 // closing and the reset. frmChart is the standard form; frmSurgicalMemo adds
 // the counts, vital signs and delivery data.
 //
-// The record is named by gHospNum, gIdNum and gOperatingNum ("0" for a new
-// record), which the operations index sets before it shows the window.
+// The record is named by its HospNum and IdNum and by gOperatingNum ("0" for
+// a new record), which the operations index sets before it shows the window.
 #include "hospitaldb/procedures/recordargs.h"
 #include "operationrecord/orrecordcore.h"
 #include "platform/ui/form.h"
@@ -46,6 +46,10 @@ inline constexpr quint32 kUnsignedColor = 0x8080FF; // light red (BGR)
 class ORRecordForm : public Form {
     Q_OBJECT
 public:
+    // The record's patient, written by the operations index: its own, not
+    // the patient list's.
+    QString HospNum;
+    QString IdNum;
     // Written by the operations index for a saved record.
     QString RefNum;
     QString ProcedureID;

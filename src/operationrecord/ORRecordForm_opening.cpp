@@ -170,7 +170,7 @@ void ORRecordForm::opening()
     if (gSettings->RequireAntibioticGiven())
         colorCaption(Frame5, true);
     if (gSettings->DontAllowDischargedClinicalOperation())
-        cmdOption(0)->setEnabled(!Check_Discharged(gIdNum));
+        cmdOption(0)->setEnabled(!Check_Discharged(IdNum));
     if (isClient(gSettings->ClientRUVtext())) {
         Label1(0)->setText(QStringLiteral("RUV Code (PHIC)"));
         Label1(1)->setText(QStringLiteral("RUV Description"));
@@ -252,13 +252,14 @@ void ORRecordForm::Set_InitialValues()
 void ORRecordForm::Load_ORPatientHeader()
 {
     ::Load_ORPatientHeader({txtId, txtPno, txtPatient, txtSex, txtDob, txtAge, txtRoom, txtDateAdmitted, txtDateDischarged, txtDiagnosis,
-                            txtDoctor1, txtDoctor2, txtDoctor3, nullptr});
+                            txtDoctor1, txtDoctor2, txtDoctor3, nullptr},
+                           HospNum, IdNum);
 }
 
 void ORRecordForm::Load_Record()
 {
     m_held.clear();
-    RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_ORDiagnosis"), {gHospNum, gIdNum, gOperatingNum});
+    RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_ORDiagnosis"), {HospNum, IdNum, gOperatingNum});
     if (rs.Eof())
         return;
     auto setTime = [&](QTimeEdit* t, const char* column) {

@@ -10,6 +10,7 @@
 #include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "shared/listpatient.h"
 #include "shared/windowlinks.h"
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
@@ -152,8 +153,9 @@ void frmPatientIndex::Apply_Activation()
 void frmPatientIndex::Form_Unload(bool& cancel)
 {
     Q_UNUSED(cancel);
-    gIdNum.clear();
-    gHospNum.clear();
+    // Closing the index leaves the list without a patient: a command that
+    // reads it refuses until the list picks one again.
+    setListPatient({});
     m_search = clsPatientSearch();
 }
 
@@ -258,13 +260,14 @@ void frmPatientIndex::grdAdmissionList_RowColChange()
     txttoSMRefnum->setText(g->TextMatrix(row, colRefNum));
 }
 
-void frmPatientIndex::showRecordWindow(const QString& procID, const QString& procName, const QString& refNum)
+void frmPatientIndex::showRecordWindow(const QString& hospNum, const QString& idNum, const QString& procID, const QString& procName,
+                                       const QString& refNum)
 {
     // The procedure is written for a new record too (empty), so that nothing
     // of an operation opened before, perhaps another patient's, is carried
     // into it and saved.
     if (isClient("XQ")) {
-        clientRecordLink().showOperationRecord(procID, procName, refNum);
+        clientRecordLink().showOperationRecord(hospNum, idNum, procID, procName, refNum);
         return;
     }
     ORRecordForm* window = nullptr;
@@ -272,6 +275,8 @@ void frmPatientIndex::showRecordWindow(const QString& procID, const QString& pro
         window = &form<frmSurgicalMemo>();
     else
         window = &form<frmChart>();
+    window->HospNum = hospNum;
+    window->IdNum = idNum;
     window->ProcedureID = procID;
     window->ProcedureName = procName;
     window->RefNum = refNum;
@@ -281,13 +286,11 @@ void frmPatientIndex::showRecordWindow(const QString& procID, const QString& pro
 
 void frmPatientIndex::cmdNew_Click()
 {
-    gIdNum = txtId->text();
-    gHospNum = txtHospNum->text();
     gOperatingNum = QStringLiteral("0");
     // The surgical memorandum takes its procedure from the hand-over boxes.
     for (QLineEdit* e : {txttoSMProcID.data(), txttoSMProcName.data(), txttoSMRefnum.data()})
         e->clear();
-    showRecordWindow(QString(), QString(), QString());
+    showRecordWindow(txtHospNum->text(), txtId->text(), QString(), QString(), QString());
     if (isLoaded())
         cmdRefresh_Click();
 }
@@ -306,9 +309,8 @@ void frmPatientIndex::grdAdmissionList_DblClick()
     if (!g->isEnabled() || row < 1 || row >= g->Rows() || g->TextMatrix(row, colIdNum).isEmpty())
         return;
     try {
-        gHospNum.clear();
-        gIdNum = g->TextMatrix(row, colIdNum);
-        gHospNum = txtHospNum->text();
+        const QString idNum = g->TextMatrix(row, colIdNum);
+        const QString hospNum = txtHospNum->text();
         gOperatingNum = g->TextMatrix(row, colOperatingNum);
         if (gSettings->ValidateCF4ORTech()) {
             // The check needs the claim-form entry, which the hospital
@@ -320,12 +322,12 @@ void frmPatientIndex::grdAdmissionList_DblClick()
                 return;
             }
             HalvoraCF4& cf4 = gCurrentUser->HALVORACLASSES().clsCF4();
-            cf4.IdNum = gIdNum;
+            cf4.IdNum = idNum;
             cf4.EmployeeCode = gCurrentUser->EmployeeCode();
             if (!gCF4->ValidateRequirements()) {
-                cf4.IdNum = gIdNum;
+                cf4.IdNum = idNum;
                 cf4.StationID = gStationID.toString();
-                cf4.Title = QStringLiteral("PhilHealth CF4 Entries  - ") + gPatientName + QStringLiteral(" ( ") + gIdNum + QStringLiteral(" )");
+                cf4.Title = QStringLiteral("PhilHealth CF4 Entries  - ") + txtPatientName->text() + QStringLiteral(" ( ") + idNum + QStringLiteral(" )");
                 cf4.ShowPrint = gSettings->NursePrintCF4();
                 cf4.HospitalName = gHospitalName;
                 cf4.HospitalAddress = gHospitalAddress;
@@ -338,7 +340,7 @@ void frmPatientIndex::grdAdmissionList_DblClick()
         txttoSMProcID->setText(g->TextMatrix(row, colProcedureID));
         txttoSMProcName->setText(g->TextMatrix(row, colProcedureName));
         txttoSMRefnum->setText(g->TextMatrix(row, colRefNum));
-        showRecordWindow(txttoSMProcID->text(), txttoSMProcName->text(), txttoSMRefnum->text());
+        showRecordWindow(hospNum, idNum, txttoSMProcID->text(), txttoSMProcName->text(), txttoSMRefnum->text());
     } catch (const std::exception& e) {
         Show_Error(e);
         return;

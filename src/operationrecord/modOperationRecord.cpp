@@ -40,18 +40,18 @@ QString dateText(const QDateTime& d, const QString& format)
 
 QString OR_PatientType(const QString& idNum) { return isVisitNumber(idNum) ? QStringLiteral("O") : QStringLiteral("I"); }
 
-PatientRecord Load_ORPatientHeader(const ORHeaderBoxes& b)
+PatientRecord Load_ORPatientHeader(const ORHeaderBoxes& b, const QString& hospNum, const QString& idNum)
 {
-    b.id->setText(gIdNum);
-    b.pno->setText(gHospNum);
+    b.id->setText(idNum);
+    b.pno->setText(hospNum);
     // The record's own patient, read into a search of its own: the shared
     // search holds the patient list's pick.
     clsPatientSearch own;
     const QString dateOnly = QStringLiteral("MM/dd/yyyy");
     const QString full = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
-    if (!isVisitNumber(gIdNum)) {
-        QString idNum = gIdNum;
-        if (!own.ValidateAdmission(idNum))
+    if (!isVisitNumber(idNum)) {
+        QString id = idNum;
+        if (!own.ValidateAdmission(id))
             return PatientRecord();
         const AdmissionRecord& a = own.Admission();
         b.patient->setText(fullName(a.Patient));
@@ -70,13 +70,13 @@ PatientRecord Load_ORPatientHeader(const ORHeaderBoxes& b)
         return a.Patient;
     }
     OutPatientVisit& v = own.PatientClass().clsOutPatient();
-    QString idNum = b.id->text();
-    QString hospNum = b.pno->text();
-    if (!v.OpenOutPatient(idNum, hospNum))
+    QString id = idNum;
+    QString hosp = hospNum;
+    if (!v.OpenOutPatient(id, hosp))
         return PatientRecord();
     // The visit was read with its patient just now.
     PatientRecord patient;
-    if (v.Patient.holds(b.pno->text()) || v.Patient.LoadPatient(b.pno->text())) {
+    if (v.Patient.holds(hospNum) || v.Patient.LoadPatient(hospNum)) {
         patient = v.Patient;
         b.patient->setText(fullName(v.Patient));
         b.sex->setText(v.Patient.Sex);

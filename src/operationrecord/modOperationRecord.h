@@ -30,10 +30,10 @@ struct ORHeaderBoxes {
     QLineEdit* status;
 };
 
-// Fills the header of the patient of gIdNum / gHospNum, read into a patient
-// search of its own, and answers that patient (empty when not read). An
+// Fills the header of the record's patient (admission or visit `idNum` of
+// `hospNum`), read into a patient search of its own, and answers that patient (empty when not read). An
 // admission or visit that is not found leaves the other boxes as they were.
-PatientRecord Load_ORPatientHeader(const ORHeaderBoxes& boxes);
+PatientRecord Load_ORPatientHeader(const ORHeaderBoxes& boxes, const QString& hospNum, const QString& idNum);
 
 // The type a record stores for the patient of this admission or visit
 // number: "O" for a visit (ending in "B"), "I" for an admission.

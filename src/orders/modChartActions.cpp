@@ -56,7 +56,7 @@ QString text(const Ctl<QLineEdit>& box) { return box ? box->text() : QString(); 
 
 // The gate reads what it checks (closing date, cash-basis flags) for the
 // request's own admission or visit, by its number.
-GateRequest request(const frmFinal& chart) { return {text(chart.txtId), text(chart.txtPatient), true, {}, {}}; }
+GateRequest request(const frmFinal& chart) { return {chart.AdmissionNumber(), text(chart.txtPatient), true, {}, {}}; }
 
 bool passed(GateResult r) { return r == GateResult::Passed || r == GateResult::CashBasisGoOn; }
 
@@ -73,8 +73,8 @@ void Hand_PatientToPharmacy(frmFinal& chart)
     if (chart.Header) {
         const PatientHeader& h = *chart.Header;
         auto text = [](const QLineEdit* box) { return box ? box->text() : QString(); };
-        p.txtId = text(h.txtId);
-        p.txtPno = text(h.txtPno);
+        p.txtId = chart.AdmissionNumber();
+        p.txtPno = chart.HospitalNumber();
         p.txtPatient = text(h.txtPatient);
         p.txtAge = text(h.txtAge);
         p.txtSex = text(h.txtSex);
@@ -86,8 +86,8 @@ void Hand_PatientToPharmacy(frmFinal& chart)
         p.txtADMDiagnosis = text(h.txtADMDiagnosis);
         p.txtStatus = text(h.txtStatus);
     } else {
-        p.txtId = text(chart.txtId);
-        p.txtPno = text(chart.txtPno);
+        p.txtId = chart.AdmissionNumber();
+        p.txtPno = chart.HospitalNumber();
         p.txtPatient = text(chart.txtPatient);
         p.txtRoom = text(chart.txtRoom);
         p.txtADMDiagnosis = text(chart.txtADMDiagnosis);
@@ -134,7 +134,7 @@ void Open_PharmacyMenu(frmFinal& chart, const QString& revenue)
 
 void Open_CashAssessment(frmFinal& chart)
 {
-    const QString idNum = text(chart.txtId);
+    const QString idNum = chart.AdmissionNumber();
     if (!isVisitNumber(idNum)) {
         if (!Check_NoOKeyOR(idNum) && !gSettings->EnableCashAssessmentForAll()) {
             MsgBox(QStringLiteral("The patient's account has not been placed under cash basis ") + vbCrLf
@@ -210,7 +210,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
                         return;
                 }
                 frmHBPSCaseRate& order = form<frmHBPSCaseRate>();
-                order.setIdNum(text(chart.txtId));
+                order.setIdNum(chart.AdmissionNumber());
                 order.setPName(text(chart.txtPatient));
                 order.setAttendingDoctor(chart.AttendingDoctorCode());
                 order.setOpenedBy(signer);
@@ -233,13 +233,13 @@ void Run_ChartAction(frmFinal& chart, int Index)
             break;
         case 10: {
             frmNotificationforHemodialysis& hemo = form<frmNotificationforHemodialysis>();
-            hemo.setIdNum(text(chart.txtId));
-            hemo.setHospNum(text(chart.txtPno));
+            hemo.setIdNum(chart.AdmissionNumber());
+            hemo.setHospNum(chart.HospitalNumber());
             hemo.Show(vbModal);
             break;
         }
         case 11: {
-            const QString idNum = text(chart.txtId);
+            const QString idNum = chart.AdmissionNumber();
             // The chart's own admission (its closing date and cash-basis
             // flags) or visit (its closing date; a visit keeps no flags).
             if (!chart.ReadOwnPatient())
@@ -346,7 +346,7 @@ void openStatement(const QVariantList& params, const QString& idNum)
 // since the chart read its header. A visit has the chart's own.
 QPair<QString, QString> presentRoomAndRate(frmFinal& chart)
 {
-    const QString idNum = text(chart.txtId);
+    const QString idNum = chart.AdmissionNumber();
     if (!isVisitNumber(idNum)) {
         RecordSet rs = db().open(QStringLiteral("SELECT P.RoomID, R.RoomRate FROM PATIENT_DATA..tbPatient P "
                                                 "LEFT JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID WHERE P.IdNum = ?"),
@@ -395,20 +395,20 @@ void Show_StatementOfAccount(frmFinal& chart)
 {
     if (!Require_UserRight(UserRight::StatementOfAccount, RightsRefusal::StatementOfAccount))
         return;
-    const QString idNum = text(chart.txtId);
+    const QString idNum = chart.AdmissionNumber();
     if (!isClient("TAVO")) {
         // The chart's own patient's master record, whichever patient the
         // list picked since.
         clsPatientSearch own;
         PatientRecord master;
-        if (own.ValidatePatient(text(chart.txtPno)))
+        if (own.ValidatePatient(chart.HospitalNumber()))
             master = own.PatientMaster();
         const QString account = master.Account.AccountNumber.trimmed();
         PatientHeader& h = *chart.Header;
         const auto [room, rate] = presentRoomAndRate(chart);
         openStatement({idNum, gHospitalAddress, text(chart.txtPatient), master.Address.CompleteAddress.trimmed(), account,
-                       account == text(chart.txtPno).trimmed() ? QStringLiteral("PERSONAL") : master.Account.Company.trimmed(),
-                       text(chart.txtPno), dateText(h.txtDateAdmitted->text(), "mm/dd/yyyy"),
+                       account == chart.HospitalNumber().trimmed() ? QStringLiteral("PERSONAL") : master.Account.Company.trimmed(),
+                       chart.HospitalNumber(), dateText(h.txtDateAdmitted->text(), "mm/dd/yyyy"),
                        dateText(h.txtDateDischarged->text(), "mm/dd/yyyy"), room, rate,
                        dateText(h.txtDateAdmitted->text(), "hh:mm:ss AM/PM"), dateText(h.txtDateDischarged->text(), "hh:mm:ss AM/PM"),
                        QString(), QString(), gCurrentUser ? gCurrentUser->EmployeeName() : QString(), h.txtDoctor2->text()},
@@ -433,7 +433,7 @@ void Show_StatementOfAccount(frmFinal& chart)
         return;
     }
     soa->AdmissionNumber = idNum;
-    soa->HospitalNumber = text(chart.txtPno);
+    soa->HospitalNumber = chart.HospitalNumber();
     soa->UserID = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
     soa->UserName = gCurrentUser ? gCurrentUser->EmployeeName() : QString();
     soa->ShowSOA(idNum);

@@ -73,35 +73,37 @@ T* named(QWidget* parent, const char* name)
 frmFinal& chart() { return form<frmFinal>(); }
 QString chartId() { return chart().AdmissionNumber(); }
 
-bool readChartPatient() { return chart().ReadOwnPatient(); }
+// The chart's patient of admission or visit `idNum` (the chart's, read by the
+// caller at the moment of its check), read afresh into the chart's search.
+bool readChartPatient(const QString& idNum) { return Read_OwnPatient(chart().PatientSearch(), idNum, chart().HospitalNumber()); }
 clsPatientSearch& chartSearch() { return chart().PatientSearch(); }
 
 GateResult runGate(GatePath path, const GateRequest& request) { return Run_RequestGate(path, request); }
 
 // The chart's own admission, read afresh; empty for a visit or when it
 // cannot be read.
-AdmissionRecord chartAdmission()
+AdmissionRecord chartAdmission(const QString& idNum)
 {
-    if (isVisitNumber(chartId().trimmed()) || !readChartPatient())
+    if (isVisitNumber(idNum.trimmed()) || !readChartPatient(idNum))
         return AdmissionRecord();
     return chartSearch().Admission();
 }
 
 // The date the chart's own account was billed (closed), read afresh;
 // invalid while it is open.
-QDateTime chartBillingDate()
+QDateTime chartBillingDate(const QString& idNum)
 {
-    if (!readChartPatient())
+    if (!readChartPatient(idNum))
         return QDateTime();
-    return isVisitNumber(chartId().trimmed()) ? chartSearch().PatientClass().clsOutPatient().BillingDate
-                                              : chartSearch().Admission().BillingDate;
+    return isVisitNumber(idNum.trimmed()) ? chartSearch().PatientClass().clsOutPatient().BillingDate
+                                          : chartSearch().Admission().BillingDate;
 }
 
 // Refuses, in words, a request for the chart's own patient once the
 // patient's account is closed.
-bool chartAccountClosed()
+bool chartAccountClosed(const QString& idNum)
 {
-    if (!chartBillingDate().isValid())
+    if (!chartBillingDate(idNum).isValid())
         return false;
     MsgBox(AccountClosedMessage(), vbExclamation | vbOKOnly, QStringLiteral("Notification"));
     return true;
@@ -577,7 +579,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
         QString caption;
         bool open = true;
         // The cash-basis flags of the chart's own admission.
-        const DepartmentFlags flags = chartAdmission().Okey;
+        const DepartmentFlags flags = chartAdmission(idNum).Okey;
         struct Flagged {
             const char* code;
             bool DepartmentFlags::*flag;
@@ -610,7 +612,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
         if (!handled && code == QLatin1String("NE")) {
             caption = QStringLiteral("Neurology Examinations");
         } else if (!handled && (code == QLatin1String("MI") || code == QLatin1String("MR"))) {
-            if (chartBillingDate().isValid()) {
+            if (chartBillingDate(idNum).isValid()) {
                 MsgBox(QStringLiteral("The patient's account has already been closed . ") + QStringLiteral("If you have charges to make, notify the Billing staff")
                            + QStringLiteral(" immediately for further instructions."),
                        vbExclamation, kNotification);
@@ -618,7 +620,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
             }
             caption = QStringLiteral("MRI Request Entry");
         } else if (!handled) {
-            if (chartAccountClosed()) {
+            if (chartAccountClosed(idNum)) {
                 Untick_OtherRequest(item);
                 return;
             }
@@ -705,7 +707,7 @@ void pgChartOrders::cmdSave_Click()
 {
     try {
         const QString idNum = chartId();
-        if (chartAccountClosed())
+        if (chartAccountClosed(idNum))
             return;
         if (gNoRequestingAfterFinalNotice && Check_DischargeNotice(idNum)) {
             MsgBox(FinalNoticeMessage(chart().PatientName()), vbCritical, kNotification);
@@ -909,7 +911,7 @@ void pgChartOrders::Save_LabRequestForm()
         t.commit();
         // The chart's own patient decides in- or out-patient.
         const bool inPatient = !isVisitNumber(idNum);
-        const QString accommodation = inPatient ? chartAdmission().Room.Accomodation.Description : QString();
+        const QString accommodation = inPatient ? chartAdmission(idNum).Room.Accomodation.Description : QString();
         frmFinal& c = chart();
         Open_Report(Report_Path(QStringLiteral("LabRequestForm.RPT")),
                     {gHospitalAddress, gHospitalPhone, c.HospitalNumber(), c.AdmissionNumber(), c.PatientName(),
@@ -959,7 +961,7 @@ void pgChartOrders::Enable_RequestLists()
     if (!isVisitNumber(idNum)) {
         // The header has just read the chart's admission into the chart's
         // own search.
-        if (chartSearch().Admission().IDNumber.trimmed() != idNum && !readChartPatient())
+        if (chartSearch().Admission().IDNumber.trimmed() != idNum && !readChartPatient(idNum))
             return;
         const DepartmentFlags f = chartSearch().Admission().Okey;
         const std::pair<bool, std::pair<QWidget*, QWidget*>> lists[] = {

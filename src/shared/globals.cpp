@@ -1,4 +1,5 @@
 #include "shared/globals.h"
+#include "shared/listpatient.h"
 
 #include "shared/clsSettings.h"
 
@@ -71,10 +72,6 @@ clsSorvenna* gTissueRequest = nullptr;
 HalvoraCF4* gCF4 = nullptr;
 clsLaboratoryTabularFormat* gLabTabular = nullptr;
 
-QString gHospNum, gIdNum, gPatientType, gPatientName, gPatientAddress, gPatientSex, gAttendingDoctorName;
-QString gRoomClass, gRoomID, gRoomRate, gAdmissionDate, gDischargeDate, gAccountNum, gCompanyName, gPatientPayClass;
-int gPatientListRow = 0;
-int gPatientListCol = 0;
 bool gReloadChartTab2 = false, gReloadChartTab6 = false;
 bool gReloadResultTab1 = false, gReloadResultTab2 = false, gReloadResultTab3 = false, gReloadResultTab4 = false,
      gReloadResultTab5 = false, gReloadResultTab6 = false, gReloadResultTab7 = false, gReloadResultTab8 = false,
@@ -112,12 +109,11 @@ void Reset_Globals()
     gCutoffClearanceTime = QDateTime();
     gStationID = gStationName = QVariant();
     gSettings.reset();
+    setListPatient({});
 
     for (QString* s :
          {&gHospitalCode, &gHospitalName, &gHospitalAddress, &gMTSServerName, &gHospitalPhone, &gORAfterTime,
-          &gHospNum, &gIdNum, &gPatientType, &gPatientName, &gPatientAddress, &gPatientSex, &gAttendingDoctorName,
-          &gRoomClass, &gRoomID, &gRoomRate, &gAdmissionDate, &gDischargeDate, &gAccountNum, &gCompanyName,
-          &gPatientPayClass, &gValidatedUserID,
+          &gValidatedUserID,
           &gValidatedUserName, &gValidationRemarks, &gSupervisorID, &gRequestingDoctorID, &gRequestingDoctorName,
           &gStaffCode, &gStaffName, &gReportDateFrom, &gReportDateTo, &gReportStartNo, &gHolidayName,
           &gHolidayGreeting, &gOperatingNum, &gStatAnswer, &gPickedProcedureID,
@@ -150,7 +146,7 @@ void Reset_Globals()
         *b = false;
 
     for (int* i : {&gPSIOxygenComputationType, &gORAfterTimeRate, &gAfterTimeStatHours, &gSecProcPercentDiscount,
-                   &gAssessmentMaxItems, &gPatientListRow, &gPatientListCol, &gMarkUpValid})
+                   &gAssessmentMaxItems, &gMarkUpValid})
         *i = 0;
     gPSIReading = 0;
     gCashStatRate = gChargeStatRate = gMarkUpValue = gNewRoomRate = 0;

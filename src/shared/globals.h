@@ -151,29 +151,27 @@ extern HalvoraCF4* gCF4;
 extern clsLaboratoryTabularFormat* gLabTabular;
 
 // ---- Current patient (chosen in the patient list) -------------------------
-// Only the patient lists write these, and only what serves the list's
-// patient reads them: the chart keeps what it read of its own patient,
-// who need not be the one picked in the list since it opened. The modal
-// operations index hands the record it opens its patient through gIdNum
-// and gHospNum and empties them on closing; a command that reads the
-// current patient then refuses until the list picks one again.
-extern QString gHospNum;
-extern QString gIdNum;
-extern QString gPatientType;
-extern QString gPatientName;
-extern QString gPatientAddress;
-extern QString gPatientSex;
-extern QString gAttendingDoctorName;
-extern QString gRoomClass;
-extern QString gRoomID;
-extern QString gRoomRate;
-extern QString gAdmissionDate;
-extern QString gDischargeDate;
-extern QString gAccountNum;
-extern QString gCompanyName;
-extern QString gPatientPayClass;
-extern int gPatientListRow;
-extern int gPatientListCol;
+// Read-only views of the list's patient (shared/listpatient.h), which the
+// patient lists set whole: only what serves the list's patient reads them.
+// The chart keeps what it read of its own patient, who need not be the one
+// picked in the list since it opened, and the operations index hands the
+// record it opens a patient of its own. A command that reads the current
+// patient refuses while the list has none.
+extern const QString& gHospNum;
+extern const QString& gIdNum;
+extern const QString& gPatientType;
+extern const QString& gPatientName;
+extern const QString& gPatientAddress;
+extern const QString& gPatientSex;
+extern const QString& gAttendingDoctorName;
+extern const QString& gRoomClass;
+extern const QString& gRoomID;
+extern const QString& gRoomRate;
+extern const QString& gAdmissionDate;
+extern const QString& gDischargeDate;
+extern const QString& gAccountNum;
+extern const QString& gCompanyName;
+extern const QString& gPatientPayClass;
 extern bool gReloadChartTab2;
 extern bool gReloadChartTab6;
 extern bool gReloadResultTab1, gReloadResultTab2, gReloadResultTab3, gReloadResultTab4,

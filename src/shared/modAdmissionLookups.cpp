@@ -246,12 +246,12 @@ QString Get_PayClassText(const QString& IdNum, const QString& HospNum)
     return text(isVisitNumber(IdNum) ? code.left(1) : code);
 }
 
-void Get_PatientTypeText(const QString& IdNum)
+QString Get_PatientTypeText(const QString& IdNum, const QString& HospNum)
 {
-    gPatientPayClass.clear();
     try {
-        gPatientPayClass = Get_PayClassText(IdNum, gHospNum);
+        return Get_PayClassText(IdNum, HospNum);
     } catch (const std::exception& e) {
         Show_Error(e);
+        return QString();
     }
 }

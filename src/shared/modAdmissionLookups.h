@@ -73,8 +73,9 @@ QString Get_PatientCompany(const QString& IdNum);
 QString Get_PayClassText(const QString& IdNum, const QString& HospNum);
 // Its read, for a window that asks for it ahead with its others (ReadAhead).
 Connection::Read payClassRead(const QString& IdNum, const QString& HospNum);
-// Sets gPatientPayClass to the current patient's pay class. Reports.
-void Get_PatientTypeText(const QString& IdNum);
+// The pay class, as Get_PayClassText; a failed read is reported and
+// answers "".
+QString Get_PatientTypeText(const QString& IdNum, const QString& HospNum);
 
 // The account number whose visits are charged at the special out-patient rate.
 inline const QString gSpecialOPDAccount = QStringLiteral("4394");

@@ -161,9 +161,12 @@ MainWindowLink& mainWindowLink();
 
 // The one client's own operation record window.
 struct ClientRecordLink {
-    // Shows the record of one procedure, modal, and unloads it.
-    LinkFn<void(const QString& procID, const QString& procName, const QString& refNum)> showOperationRecord{
-        "clientRecord.showOperationRecord"};
+    // Shows the record of one procedure of the patient's admission or visit,
+    // modal, and unloads it.
+    LinkFn<void(const QString& hospNum, const QString& idNum, const QString& procID, const QString& procName,
+                const QString& refNum)>
+        showOperationRecord{
+            "clientRecord.showOperationRecord"};
 };
 ClientRecordLink& clientRecordLink();
 

@@ -1,4 +1,5 @@
 #include "unopened/frmPastConsultaion.h"
+#include "unopened/handover.h"
 
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
@@ -87,7 +88,7 @@ void frmPastConsultaion::mshflexPast_DblClick()
     const int row = mshflexPast->Row();
     if (!mshflexPast->isDataRow(row) || mshflexPast->TextMatrix(row, colIdNum).trimmed().isEmpty())
         return;
-    gIdNum = mshflexPast->TextMatrix(row, colIdNum);
+    unopened::handOver(gHospNum, mshflexPast->TextMatrix(row, colIdNum));
     Unload();
 }
 

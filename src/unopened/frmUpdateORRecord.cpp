@@ -1,4 +1,5 @@
 #include "unopened/frmUpdateORRecord.h"
+#include "unopened/handover.h"
 #include "shared/component.h"
 #include "unopened/frmUpdateORRecord_p.h"
 
@@ -946,7 +947,7 @@ void frmUpdateORRecord::Load_DischargeCondition()
 
 void frmUpdateORRecord::cmdPastConsultations_Click()
 {
-    gHospNum = lblHospitalNo->text();
+    unopened::handOver(lblHospitalNo->text(), gIdNum);
     frmPastConsultaion& past = form<frmPastConsultaion>();
     past.Show(vbModal);
     past.Unload();
@@ -955,8 +956,7 @@ void frmUpdateORRecord::cmdPastConsultations_Click()
 
 void frmUpdateORRecord::cmdExit_Click()
 {
-    gHospNum = patientListLink().currentHospitalNumber();
-    gIdNum = patientListLink().currentAdmissionNumber();
+    unopened::handOver(patientListLink().currentHospitalNumber(), patientListLink().currentAdmissionNumber());
     Unload();
 }
 
@@ -1003,8 +1003,7 @@ void frmUpdateORRecord::cmdSave_Click()
         if (patientListLink().isLoaded()) {
             patientListLink().search();
         } else {
-            gHospNum.clear();
-            gIdNum.clear();
+            unopened::handOver(QString(), QString());
         }
         cmdExit_Click();
     }

@@ -8,6 +8,7 @@
 #include "entry/chargedialogs.h"
 #include "platform/reports/reportview.h"
 #include "shared/modReports.h"
+#include "support/listpatientfixture.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -506,7 +507,7 @@ private slots:
         own.RoomClass = QStringLiteral("B");
         frmAssessmentClinical& f = open();
         f.Set_Patient(own);
-        gRoomClass = QStringLiteral("C");
+        listfixture::set(&ListPatient::roomClass, QStringLiteral("C"));
         MessageScript ms;
         typeLine(f, QStringLiteral("PH"), QStringLiteral("DELIVERY"), QStringLiteral("1"));
         ms.verifyDone();

@@ -13,6 +13,7 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/frmCustomMessage.h"
 #include "support/testdb.h"
+#include "support/listpatientfixture.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -167,7 +168,7 @@ public:
         chart.open();
         gICDSearch = &icd;
         gIsAllowBillingCheckListEntry = true;
-        gPatientType = QStringLiteral("I");
+        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
     }
     void tearDown()
     {

@@ -21,6 +21,7 @@
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "support/listpatientfixture.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -115,7 +116,7 @@ inline void start()
     rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|3|22|"));
     rightsfixture::setRights(QStringLiteral("NURSE02"), QStringLiteral("|3|"));
     rightsfixture::signIn(QStringLiteral("NURSE01"));
-    gPatientType = QStringLiteral("I");
+    listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
     // The chart's patient search, holding no patient: no account reads as closed.
     static clsPatientSearch search;
     gPatientSearch = &search;

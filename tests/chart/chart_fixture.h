@@ -68,12 +68,12 @@ inline void signAs(MessageScript& ms, const QString& id)
 }
 
 // The chart, open on an admission or visit without its deferred load.
-inline frmFinal& chartOn(const QString& idNum)
+inline frmFinal& chartOn(const QString& idNum, const QString& hospNum = QString())
 {
     frmFinal& chart = form<frmFinal>();
     chart.Load();
     chart.Timer1->stop();
-    chart.txtId->setText(idNum);
+    chart.SetPatientNumbers(hospNum, idNum);
     return chart;
 }
 

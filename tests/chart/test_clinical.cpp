@@ -13,6 +13,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/globals.h"
+#include "support/listpatientfixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "support/testuser.h"
@@ -64,8 +65,8 @@ private slots:
         visit({"V1B", "H1", at(2023, 6, 4, 8), {}, {}, "", {}, {}, {}, "PAY", "D1", {}});
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint, FinalDiagnosis) "
                                     "VALUES ('A0', 'PNEUMONIA', 'COUGH', 'CAP')"));
-        gIdNum = QStringLiteral("A1");
-        gHospNum = QStringLiteral("H1");
+        listfixture::set(&ListPatient::idNum, QStringLiteral("A1"));
+        listfixture::set(&ListPatient::hospNum, QStringLiteral("H1"));
         QString id = gIdNum;
         QVERIFY(m_search->ValidateAdmission(id));
         page = std::make_unique<pgClinicalSummary>(chartfixture::globalsChart());
@@ -123,7 +124,7 @@ private slots:
 
     void emptyList()
     {
-        gHospNum = QStringLiteral("H9");
+        listfixture::set(&ListPatient::hospNum, QStringLiteral("H9"));
         page->Get_ConfinementPeriod();
         QCOMPARE(page->mshflexClin->Rows(), 2);
         QVERIFY(!page->mshflexClin->isEnabled());

@@ -53,8 +53,7 @@ private slots:
         chartfixture::freshStart();
         chartfixture::signInNurse();
         rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|6|")); // posts diets
-        gIdNum = QStringLiteral("A1");
-        gHospNum = QStringLiteral("H1");
+        chartfixture::chartOn(QStringLiteral("A1"), QStringLiteral("H1"));
         gCodeSearch = &m_search;
         m_search.SearchMode = true; // as the program starts
         db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet, Remarks) VALUES ('SOFT', 'SOFT DIET', NULL), "
@@ -87,7 +86,7 @@ private slots:
         QFETCH(QString, idNum);
         QFETCH(QString, code);
         QFETCH(QString, remarks);
-        gIdNum = idNum;
+        chartfixture::chartOn(idNum, QStringLiteral("H1"));
         diet().Load();
         QCOMPARE(diet().window()->windowTitle(), QStringLiteral("Post New Diet"));
         QCOMPARE(diet().txtDietCode->text(), code);
@@ -100,7 +99,7 @@ private slots:
     // cancelled, nothing is written and the window stays.
     void saveWithoutCodeOpensTheCatalogue()
     {
-        gIdNum = QStringLiteral("A2");
+        chartfixture::chartOn(QStringLiteral("A2"), QStringLiteral("H1"));
         diet().Show();
         CodeSearchShown shown;
         MessageScript ms; // no re-validation, no message
@@ -324,8 +323,7 @@ private slots:
         QFETCH(QString, done);
         QFETCH(QString, shown);
         rightsfixture::setRights(QStringLiteral("NURSE01"), rights);
-        frmFinal& chart = chartfixture::chartOn(QStringLiteral("A1"));
-        chart.txtPno->setText(QStringLiteral("H1"));
+        frmFinal& chart = chartfixture::chartOn(QStringLiteral("A1"), QStringLiteral("H1"));
         chart.txtAdiet->setText(QStringLiteral("SOFT DIET"));
 
         QString oldDiet;

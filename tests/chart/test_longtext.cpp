@@ -11,6 +11,7 @@
 #include "schedule/frmBuildORRooms.h"
 #include "shared/globals.h"
 #include "chart/chart_fixture.h"
+#include "support/listpatientfixture.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
@@ -34,8 +35,8 @@ private slots:
     {
         chartfixture::freshStart();
         chartfixture::signInNurseWithColleague();
-        gIdNum = QStringLiteral("240301");
-        gPatientType = QStringLiteral("I");
+        listfixture::set(&ListPatient::idNum, QStringLiteral("240301"));
+        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
     }
 
     void cleanup() { Forms::destroyAll(); }

@@ -13,6 +13,7 @@
 #include "shared/modReports.h"
 #include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
+#include "support/listpatientfixture.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
@@ -78,8 +79,8 @@ private slots:
     {
         chartfixture::freshStart();
         chartfixture::signInNurseWithColleague();
-        gIdNum = kIdNum;
-        gPatientType = QStringLiteral("I");
+        listfixture::set(&ListPatient::idNum, kIdNum);
+        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
         page = std::make_unique<pgNursesNotes>(chartfixture::globalsChart());
     }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
 #include "shared/modReports.h"
 
 #include <QDialog>
@@ -51,6 +52,12 @@ enum Page { Notes,
             OrderCart,
             RequestStatus };
 
+// Whose account is closed, and when.
+enum Closing { NoneClosed,
+               FirstAfterPick, // the list's patient, once the list has read it
+               FirstBeforePick, // the list's patient, cash basis for every department too, before the list reads it
+               SecondWhileOpen }; // the chart's own patient, at another workstation, while its chart is open
+
 } // namespace
 
 class TestOwnPatient : public QObject {
@@ -65,37 +72,39 @@ private slots:
         // What a save stores, counted for one admission number (the "?");
         // empty for a page that prints.
         QTest::addColumn<QString>("stored");
-        // The first patient's account is closed once the list has picked
-        // it: the second patient's, still open, is the one a save checks.
-        QTest::addColumn<bool>("firstClosed");
+        // Whose account is closed, and when: the chart's patient's is the
+        // one a save checks.
+        QTest::addColumn<int>("closing");
         QTest::newRow("nurses' notes") << int(Notes)
-                                       << "SELECT COUNT(*) FROM STATION..tbNurseNotes WHERE IdNum = ? AND Notes = 'OWN PATIENT CHECK'" << false;
+                                       << "SELECT COUNT(*) FROM STATION..tbNurseNotes WHERE IdNum = ? AND Notes = 'OWN PATIENT CHECK'" << int(NoneClosed);
         QTest::newRow("vital signs") << int(VitalSigns)
-                                     << "SELECT COUNT(*) FROM STATION..TBNURSEVITALSIGNS WHERE IDNUM = ? AND BP = '118/76'" << false;
+                                     << "SELECT COUNT(*) FROM STATION..TBNURSEVITALSIGNS WHERE IDNUM = ? AND BP = '118/76'" << int(NoneClosed);
         QTest::newRow("height and weight") << int(HeightWeight)
-                                           << "SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = ? AND Remarks LIKE '%NEWH:171 NEWW:65'" << false;
+                                           << "SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = ? AND Remarks LIKE '%NEWH:171 NEWW:65'" << int(NoneClosed);
         QTest::newRow("patient profile") << int(Profile)
-                                         << "SELECT COUNT(*) FROM STATION..tbNurseProfile WHERE IDNum = ? AND BriefHistory = 'OWN PATIENT CHECK'" << false;
-        QTest::newRow("clinical summary") << int(ClinicalSummary) << "" << false;
+                                         << "SELECT COUNT(*) FROM STATION..tbNurseProfile WHERE IDNum = ? AND BriefHistory = 'OWN PATIENT CHECK'" << int(NoneClosed);
+        QTest::newRow("clinical summary") << int(ClinicalSummary) << "" << int(NoneClosed);
         QTest::newRow("diet") << int(Diet)
-                              << "SELECT COUNT(*) FROM STATION..tbNurseDietOrder WHERE IdNum = ? AND DietID = 'NPO'" << false;
+                              << "SELECT COUNT(*) FROM STATION..tbNurseDietOrder WHERE IdNum = ? AND DietID = 'NPO'" << int(NoneClosed);
         QTest::newRow("precautions") << int(Precautions)
                                      << "SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = ? "
                                         "AND Remarks = 'UPDATE PRECAUTIONS: OWN PATIENT CHECK'"
-                                     << false;
+                                     << int(NoneClosed);
         QTest::newRow("order cart") << int(OrderCart)
-                                    << "SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND Remarks = 'OWN PATIENT CHECK'" << false;
-        QTest::newRow("order cart, the listed patient's account closed")
-            << int(OrderCart) << "SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND Remarks = 'OWN PATIENT CHECK'"
-            << true;
-        QTest::newRow("request status") << int(RequestStatus) << "" << false;
+                                    << "SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND Remarks = 'OWN PATIENT CHECK'" << int(NoneClosed);
+        const char* cart = "SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND Remarks = 'OWN PATIENT CHECK'";
+        QTest::newRow("order cart, the listed patient's account closed") << int(OrderCart) << cart << int(FirstAfterPick);
+        QTest::newRow("order cart, the listed patient's account closed before the list read it")
+            << int(OrderCart) << cart << int(FirstBeforePick);
+        QTest::newRow("order cart, the chart's own account closed while it is open") << int(OrderCart) << cart << int(SecondWhileOpen);
+        QTest::newRow("request status") << int(RequestStatus) << "" << int(NoneClosed);
     }
 
     void savesForTheChartsPatient()
     {
         QFETCH(int, page);
         QFETCH(QString, stored);
-        QFETCH(bool, firstClosed);
+        QFETCH(int, closing);
 
         scenario::Workstation ws;
         ws.logIn(kUser, kPassword);
@@ -118,15 +127,33 @@ private slots:
         // the first patient again while the second's chart is open.
         QVERIFY(charges.isLoaded());
         QCOMPARE(charges.txtId->text().trimmed(), first);
+        auto close = [](const QString& idNum) {
+            testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ? WHERE IdNum = ?"),
+                                    {QDateTime::currentDateTime(), idNum});
+        };
+        const QVariantList flags = testdb::owner()
+                                       .open(QStringLiteral("SELECT OkeyLab, OkeyXray, OkeyUltra FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"),
+                                             {first})
+                                       .rows()
+                                       .value(0);
+        const auto reopen = qScopeGuard([&] {
+            for (const QString& id : {first, second})
+                testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IdNum = ?"), {id});
+            if (closing == FirstBeforePick && flags.size() == 3)
+                testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyLab = ?, OkeyXray = ?, OkeyUltra = ? "
+                                                       "WHERE IdNum = ?"),
+                                        {flags.at(0), flags.at(1), flags.at(2), first});
+        });
+        if (closing == FirstBeforePick) {
+            close(first);
+            testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyLab = 0, OkeyXray = 0, OkeyUltra = 0 "
+                                                   "WHERE IdNum = ?"),
+                                    {first});
+        }
         QVERIFY(ws.pickPatient(kFirst) > 0);
         QCOMPARE(gIdNum.trimmed(), first);
-        const auto reopen = qScopeGuard([&] {
-            if (firstClosed)
-                testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IdNum = ?"), {first});
-        });
-        if (firstClosed)
-            testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ? WHERE IdNum = ?"),
-                                    {QDateTime::currentDateTime(), first});
+        if (closing == FirstAfterPick)
+            close(first);
 
         const int firstBefore = stored.isEmpty() ? 0 : scenario::count(stored, {first});
         const int secondBefore = stored.isEmpty() ? 0 : scenario::count(stored, {second});
@@ -216,6 +243,14 @@ private slots:
             scenario::pickTab(chart.tabSSTab1, QStringLiteral("Send Requests"));
             pgChartOrders* orders = chart.Orders;
             QVERIFY(!scenario::tickFirstFree(ms, orders->lstListLaboratory, second, kMarker).isEmpty());
+            if (closing == SecondWhileOpen) {
+                // Closed at the billing office after the request was ticked:
+                // Send reads the chart's account again and refuses.
+                close(second);
+                ms.expect(AccountClosedMessage(), vbOK);
+                ui::press(orders, QStringLiteral("cmdSave"));
+                break;
+            }
             scenario::sendCartAs(ms, orders, kUser);
             break;
         }
@@ -235,7 +270,8 @@ private slots:
             QVERIFY2(values.contains(second), qPrintable(values.join(QLatin1Char('|'))));
             QVERIFY2(!values.contains(first), qPrintable(values.join(QLatin1Char('|'))));
         } else {
-            QCOMPARE(scenario::count(stored, {second}), secondBefore + 1);
+            // A refused save stores nothing, for either patient.
+            QCOMPARE(scenario::count(stored, {second}), secondBefore + (closing == SecondWhileOpen ? 0 : 1));
             QCOMPARE(scenario::count(stored, {first}), firstBefore);
         }
     }

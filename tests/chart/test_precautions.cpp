@@ -57,7 +57,7 @@ class TestPrecautions : public QObject {
     // Loads the entry window for an admission and presses Edit.
     void openForEdit(const QString& idNum)
     {
-        gIdNum = idNum;
+        chartfixture::chartOn(idNum);
         entry().Load();
         ui::press(entry().window(), QStringLiteral("cmdBtn_1"));
         QCOMPARE(entry().cmdBtn1->text(), QStringLiteral("Save"));
@@ -206,7 +206,7 @@ private slots:
     void loadsReadOnlyAndEditOpensIt()
     {
         addHistory(QStringLiteral("A1"), QStringLiteral("LATEX ALLERGY"));
-        gIdNum = QStringLiteral("A1");
+        chartfixture::chartOn(QStringLiteral("A1"));
         entry().Load();
         QCOMPARE(entry().window()->windowTitle(), QStringLiteral("Precautions Entry"));
         QCOMPARE(entry().txtPrecautions->toPlainText(), QStringLiteral("LATEX ALLERGY"));

@@ -17,6 +17,7 @@
 #include "shared/modReports.h"
 #include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
+#include "support/listpatientfixture.h"
 #include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/press.h"
@@ -94,7 +95,7 @@ private slots:
         chartfixture::freshStart();
         gSettings->LoadParameters();
         chartfixture::signInNurseWithColleague();
-        gIdNum = kIdNum;
+        listfixture::set(&ListPatient::idNum, kIdNum);
         gAllowEditDeleteVitalSigns = true;
         page = std::make_unique<pgVitalSigns>(chartfixture::globalsChart());
     }
@@ -246,7 +247,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
         installWidgetConventions();
-        gAdmissionDate = Clock::today().addDays(-3).toString(QStringLiteral("MM/dd/yyyy"));
+        listfixture::set(&ListPatient::admissionDate, Clock::today().addDays(-3).toString(QStringLiteral("MM/dd/yyyy")));
         page->Get_VitalSigns();
         page->show();
         page->activateWindow();
@@ -738,7 +739,7 @@ private slots:
     {
         testdb::reset(); // the demo hospital brings its own nurses
         hospitaldb::loadDemoData(testdb::owner());
-        gIdNum = db().scalar(QStringLiteral("SELECT MIN(IDNUM) FROM STATION..TBNURSEVITALSIGNS")).toString();
+        listfixture::set(&ListPatient::idNum, db().scalar(QStringLiteral("SELECT MIN(IDNUM) FROM STATION..TBNURSEVITALSIGNS")).toString());
         QVERIFY(!gIdNum.isEmpty());
         page->Get_VitalSigns();
         QVERIFY(page->mshflexProcessed3->Rows() >= 3);
@@ -751,9 +752,9 @@ private slots:
     {
         gHospitalName = QStringLiteral("ST. BRIGID GENERAL HOSPITAL");
         gHospitalAddress = QStringLiteral("12 MABINI ST., MALOLOS");
-        gPatientName = QStringLiteral("DELA CRUZ, JUAN SANTOS");
-        gHospNum = QStringLiteral("000101");
-        gRoomID = QStringLiteral("301");
+        listfixture::set(&ListPatient::name, QStringLiteral("DELA CRUZ, JUAN SANTOS"));
+        listfixture::set(&ListPatient::hospNum, QStringLiteral("000101"));
+        listfixture::set(&ListPatient::roomID, QStringLiteral("301"));
         addEntry(QDateTime(QDate(2026, 3, 15), QTime(8, 0)), QStringLiteral("130/85"), QStringLiteral("NURSE02"),
                  QStringLiteral("3"), QStringLiteral("Every 2 hours"));
         addEntry(QDateTime(QDate(2026, 3, 14), QTime(20, 0)), QStringLiteral("120/80"), QStringLiteral("NURSE01"));

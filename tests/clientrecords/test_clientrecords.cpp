@@ -11,6 +11,7 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
+#include "support/listpatientfixture.h"
 #include "support/codesearchpick.h"
 #include "support/scenario.h"
 #include "support/testowner.h"
@@ -34,10 +35,10 @@ namespace {
 
 frmChart_XQ& openClient(const QString& operatingNum)
 {
-    gHospNum = kHospNum;
-    gIdNum = kIdNum;
     gOperatingNum = operatingNum;
     frmChart_XQ& w = form<frmChart_XQ>();
+    w.HospNum = kHospNum;
+    w.IdNum = kIdNum;
     w.ProcedureID = QStringLiteral("OR004");
     w.ProcedureName = QStringLiteral("APPENDECTOMY");
     w.RefNum = QStringLiteral("OR7001");

@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "shared/modUserRights.h"
+#include "support/listpatientfixture.h"
 #include "support/press.h"
 #include "support/testdb.h"
 
@@ -479,10 +480,10 @@ private slots:
     // A visit's order is an out-patient's, whatever the patient list shows.
     void visitIsOutPatient()
     {
-        gPatientType = QStringLiteral("I");
+        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
         MessageScript ms;
         m_session.open(QStringLiteral("V1B"));
-        gPatientType = QStringLiteral("I");
+        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
         frmHBPS& f = form<frmHBPS>();
         f.Load();
         QVERIFY(f.txtMedDiagnosis->toPlainText().isEmpty());

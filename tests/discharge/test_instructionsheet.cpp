@@ -11,6 +11,7 @@
 #include "shared/clsSettings.h"
 #include "shared/frmReportViewer.h"
 #include "shared/modReports.h"
+#include "support/listpatientfixture.h"
 #include "support/press.h"
 
 #include <QDateEdit>
@@ -155,7 +156,7 @@ private slots:
         auto& f = openSheet();
         // The patient list picks another patient meanwhile: the paper
         // still names the sheet's own patient.
-        gHospNum = QStringLiteral("H1-LIST");
+        listfixture::set(&ListPatient::hospNum, QStringLiteral("H1-LIST"));
         QVERIFY(!f.lblExit(1)->isHidden());
         QVERIFY(f.lblExit(2)->isHidden());
         QVERIFY(!f.lblHomeCare(1)->isHidden());
@@ -282,7 +283,7 @@ private slots:
         ui::typeInto(f.window(), QStringLiteral("txtReceivedBy"), QStringLiteral("Pedro's wife"));
         f.txtObserve->setPlainText(QStringLiteral("  BLEEDING, FEVER  "));
 
-        gHospNum = QStringLiteral("H1-LIST");
+        listfixture::set(&ListPatient::hospNum, QStringLiteral("H1-LIST"));
         chartfixture::signAs(ms, QStringLiteral("NURSE01"));
         ms.expect(QStringLiteral("Home care plan successfully saved."), vbOK).withTitle(QStringLiteral("Notification"));
         ui::press(f.window(), QStringLiteral("lblHomeCare_1"));

@@ -35,7 +35,7 @@ private slots:
     {
         form<frmFinal>().Load();
         form<frmFinal>().Timer1->stop();
-        form<frmFinal>().txtId->setText(m_idNum);
+        form<frmFinal>().SetPatientNumbers(QString(), m_idNum);
         MessageScript ms;
         QString slip;
         int rows = 0;

@@ -8,6 +8,7 @@
 
 #include "examrequests/frmNotificationforHemodialysis.h"
 #include "platform/db/clock.h"
+#include "support/listpatientfixture.h"
 #include "support/press.h"
 #include "support/testowner.h"
 
@@ -135,7 +136,7 @@ private slots:
     {
         m_session.setUp();
         gStationID = QStringLiteral("OR");
-        gPatientType = QStringLiteral("I");
+        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
         catalogues();
     }
     void cleanup()
@@ -302,7 +303,7 @@ private slots:
         QFETCH(bool, pending);
         QFETCH(QString, message);
         if (idNum.endsWith(QLatin1Char('B')))
-            gPatientType = QStringLiteral("O");
+            listfixture::set(&ListPatient::patientType, QStringLiteral("O"));
         if (pending)
             notice(idNum, QStringLiteral("OR"), QString(), QDateTime(QDate(2024, 3, 4), QTime(14, 5, 9)));
         const int before = notices();
@@ -499,7 +500,7 @@ private slots:
         QFETCH(QString, listed);
         for (const QString& sql : setUp.split(QStringLiteral("; "), Qt::SkipEmptyParts))
             db().execute(sql);
-        gPatientType = listed;
+        listfixture::set(&ListPatient::patientType, listed);
         MessageScript ms;
         if (!message.isEmpty())
             ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);

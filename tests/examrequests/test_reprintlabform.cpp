@@ -5,6 +5,7 @@
 
 #include "examrequests/frmReprintLabForm.h"
 #include "shared/modReports.h"
+#include "support/listpatientfixture.h"
 
 #include <QtTest>
 
@@ -59,7 +60,7 @@ private slots:
     {
         m_session.setUp();
         gStationID = QStringLiteral("OR");
-        gHospNum = QStringLiteral("H1");
+        listfixture::set(&ListPatient::hospNum, QStringLiteral("H1"));
         requests();
     }
     void cleanup() { m_session.tearDown(); }

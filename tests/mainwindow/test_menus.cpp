@@ -19,6 +19,7 @@
 #include "shared/clsSettings.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/frmUserRights.h"
+#include "support/listpatientfixture.h"
 #include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/testuser.h"
@@ -113,13 +114,13 @@ QString handedOver(const QString& window)
 
 void choosePatient(const QString& idNum)
 {
-    gIdNum = idNum;
-    gHospNum = QStringLiteral("H0042");
-    gPatientName = QStringLiteral("O'BRIEN, ANA M");
-    gRoomID = QStringLiteral("302-A");
-    gPatientSex = QStringLiteral("F");
-    gAttendingDoctorName = QStringLiteral("DR. REYES");
-    gPatientAddress = QStringLiteral("12 MABINI ST.");
+    listfixture::set(&ListPatient::idNum, idNum);
+    listfixture::set(&ListPatient::hospNum, QStringLiteral("H0042"));
+    listfixture::set(&ListPatient::name, QStringLiteral("O'BRIEN, ANA M"));
+    listfixture::set(&ListPatient::roomID, QStringLiteral("302-A"));
+    listfixture::set(&ListPatient::sex, QStringLiteral("F"));
+    listfixture::set(&ListPatient::attendingDoctorName, QStringLiteral("DR. REYES"));
+    listfixture::set(&ListPatient::address, QStringLiteral("12 MABINI ST."));
 }
 
 // A statement of account that keeps, when released, what it was given.
@@ -456,7 +457,7 @@ private slots:
         grid->setTextMatrix(2, 2, QStringLiteral("A1001  "));
         grid->setTextMatrix(2, 3, QStringLiteral("  O'BRIEN, ANA M"));
         grid->setRow(2);
-        gIdNum.clear(); // no patient test
+        listfixture::set(&ListPatient::idNum, {}); // no patient test
         menu().mnuORSchedEntry_Click();
         menu().mnuSchedule_Click();
         QCOMPARE(seen, (QStringList{QStringLiteral("patient"), QStringLiteral("H0042"), QStringLiteral("A1001"), QStringLiteral("O'BRIEN, ANA M"), QStringLiteral("plain"), QString(), QString(), QString()}));
@@ -539,7 +540,7 @@ private slots:
     {
         components::replace(QStringLiteral("prjFaldane.clsSOA"), [] { return new RecordingSOA; });
         MessageScript ms;
-        gIdNum.clear();
+        listfixture::set(&ListPatient::idNum, {});
         ms.expect(kSelect, kNotification, vbInformation, vbOK);
         menu().mnuSOA_Click();
         QCOMPARE(soaSeen().released, 0);

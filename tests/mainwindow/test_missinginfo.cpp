@@ -75,7 +75,7 @@ private slots:
         MessageScript ms;
         ms.allowAny();
         frmFinal& c = chart();
-        c.txtId->setText(kIdNum);
+        c.SetPatientNumbers(QString(), kIdNum);
         c.txtAdiet->setText(QStringLiteral("NOTHING PER ORAL"));
         c.txtADMDiagnosis->setText(QStringLiteral("old"));
         c.txtDiagnosis->setText(QStringLiteral("old"));

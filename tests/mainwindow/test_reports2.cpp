@@ -12,6 +12,7 @@
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
+#include "support/listpatientfixture.h"
 #include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
@@ -430,11 +431,11 @@ private slots:
         gServerDate = QDateTime(QDate(2024, 3, 10), QTime(10, 0));
         choosePatientInList();
         // The chosen patient, as the patient list leaves it.
-        gIdNum = QStringLiteral(" A1001 ");
-        gHospNum = QStringLiteral("H0042");
-        gPatientName = QStringLiteral("CRUZ, ANA L");
-        gAccountNum = QStringLiteral("HMO1");
-        gCompanyName = QStringLiteral("MEDICARD");
+        listfixture::set(&ListPatient::idNum, QStringLiteral(" A1001 "));
+        listfixture::set(&ListPatient::hospNum, QStringLiteral("H0042"));
+        listfixture::set(&ListPatient::name, QStringLiteral("CRUZ, ANA L"));
+        listfixture::set(&ListPatient::accountNum, QStringLiteral("HMO1"));
+        listfixture::set(&ListPatient::companyName, QStringLiteral("MEDICARD"));
 
         MessageScript ms;
         QString asked;

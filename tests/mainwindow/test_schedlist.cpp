@@ -10,6 +10,7 @@
 #include "platform/ui/form.h"
 #include "schedule/frmSchedule.h"
 #include "shared/globals.h"
+#include "shared/listpatient.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
@@ -152,7 +153,8 @@ private slots:
             ui::press(f.window(), QStringLiteral("Command1"));
         }
         QCOMPARE(listed(), expected);
-        QCOMPARE(gPatientType, QString(type == 0 ? "I" : "O"));
+        // The first row listed is the patient; a list of nobody has none.
+        QCOMPARE(gPatientType, expected.isEmpty() ? QString() : QString(type == 0 ? "I" : "O"));
     }
 
     void nothingFoundLeavesOneEmptyRow()
@@ -293,7 +295,8 @@ private slots:
         m_messages->expect(QStringLiteral("No Records Found."), vbOK).withTitle(QStringLiteral("Notification"));
         f.MSHFlexList_Click();
         m_messages->verifyDone();
-        QCOMPARE(gIdNum, QStringLiteral("A2"));
+        // No part of the patient before stays beside the vanished row's numbers.
+        QCOMPARE(listPatient(), ListPatient());
     }
 
     void doubleClickHandsThePatientToTheSchedule()

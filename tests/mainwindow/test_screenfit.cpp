@@ -6,6 +6,7 @@
 //
 // The windows come from the registry of window classes, so a window added
 // later is checked without touching this file.
+#include "support/listpatientfixture.h"
 #include "support/workstationscreen.h"
 #include "mainwindow_fixture.h"
 
@@ -502,9 +503,9 @@ void TestScreenFit::initTestCase()
     QString server;
     m_search->InitConnection(db(), server);
     gPatientSearch = m_search.get();
-    gIdNum = m_idNum;
-    gHospNum = m_hospNum;
-    gPatientType = QStringLiteral("I");
+    listfixture::set(&ListPatient::idNum, m_idNum);
+    listfixture::set(&ListPatient::hospNum, m_hospNum);
+    listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
 }
 
 void TestScreenFit::cleanupTestCase()
@@ -530,8 +531,7 @@ void TestScreenFit::open(Form& f)
     if (auto* chart = qobject_cast<frmFinal*>(&f)) {
         chart->Load();
         chart->Timer1->stop();
-        chart->txtId->setText(m_idNum);
-        chart->txtPno->setText(m_hospNum);
+        chart->SetPatientNumbers(m_hospNum, m_idNum);
         chart->Show();
         chart->Timer1_Timer();
         return;

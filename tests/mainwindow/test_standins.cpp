@@ -11,6 +11,7 @@
 #include "shared/clientprofile.h"
 #include "platform/ui/form.h"
 #include "shared/modCommon.h"
+#include "support/listpatientfixture.h"
 #include "support/messagescript.h"
 #include "support/testowner.h"
 
@@ -197,9 +198,9 @@ private slots:
         mdiORMenu& m = fx.start();
         m.Timer1->stop();
         auto choosePatient = [&] {
-            gIdNum = idNum;
-            gHospNum = hospNum;
-            gPatientType = QStringLiteral("I");
+            listfixture::set(&ListPatient::idNum, idNum);
+            listfixture::set(&ListPatient::hospNum, hospNum);
+            listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
             m.Enable_PatientMenus(true);
             if (QToolButton* op = m.toolbarButton(QStringLiteral("Operation")))
                 op->setEnabled(true);

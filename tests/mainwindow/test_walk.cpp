@@ -9,6 +9,7 @@
 #include "platform/media/agent.h"
 #include "platform/ui/form.h"
 #include "shared/modCommon.h"
+#include "support/listpatientfixture.h"
 #include "support/testowner.h"
 #include "support/messagescript.h"
 
@@ -95,9 +96,9 @@ class TestWalk : public QObject {
         boot.allowAny();
         mdiORMenu& m = fx.start();
         m.Timer1->stop();
-        gIdNum = QStringLiteral("A1001");
-        gHospNum = QStringLiteral("H0042");
-        gPatientName = QStringLiteral("CRUZ, ANA");
+        listfixture::set(&ListPatient::idNum, QStringLiteral("A1001"));
+        listfixture::set(&ListPatient::hospNum, QStringLiteral("H0042"));
+        listfixture::set(&ListPatient::name, QStringLiteral("CRUZ, ANA"));
         m.Enable_PatientMenus(true);
         if (QToolButton* op = m.toolbarButton(QStringLiteral("Operation")))
             op->setEnabled(true);

@@ -9,6 +9,7 @@
 #include "nursingdocs/frmNursePreopChecklist.h"
 #include "nursingdocs/frmPreAnesthetic.h"
 #include "nursingdocs/frmSSC.h"
+#include "support/listpatientfixture.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -73,7 +74,7 @@ const QMap<QString, Kind>& kinds()
 // Opens the window for the admission as the main window's command does.
 Form& open(const QString& kind, const QString& idNum = kAdmission)
 {
-    gPatientName = kName;
+    listfixture::set(&ListPatient::name, kName);
     if (kind == QLatin1String("preop")) {
         auto& w = form<frmNursePreopChecklist>();
         w.IdNum = idNum;

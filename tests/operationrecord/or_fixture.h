@@ -12,6 +12,7 @@
 #include "shared/modReports.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
+#include "support/listpatientfixture.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -126,10 +127,10 @@ inline int recordCount()
 // "0" for a new one).
 inline frmSurgicalMemo& openMemo(const QString& operatingNum)
 {
-    gHospNum = kHospNum;
-    gIdNum = kIdNum;
     gOperatingNum = operatingNum;
     frmSurgicalMemo& memo = form<frmSurgicalMemo>();
+    memo.HospNum = kHospNum;
+    memo.IdNum = kIdNum;
     memo.Load();
     return memo;
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
+#include "support/listpatientfixture.h"
 #include "support/press.h"
 #include "support/testowner.h"
 
@@ -748,14 +749,14 @@ private slots:
         QFETCH(bool, memorandum);
         QFETCH(QStringList, surgeons);
         QFETCH(QString, refusedAt);
-        gHospNum = kHospNum;
-        gIdNum = kIdNum;
         gOperatingNum = QStringLiteral("0");
         ORRecordForm* record = nullptr;
         if (memorandum) {
             record = &openMemo(QStringLiteral("0"));
         } else {
             record = &form<frmChart>();
+            record->HospNum = kHospNum;
+            record->IdNum = kIdNum;
             record->Load();
         }
         QWidget* w = record->window();

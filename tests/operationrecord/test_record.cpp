@@ -14,6 +14,7 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
+#include "support/listpatientfixture.h"
 #include "support/codesearchpick.h"
 #include "support/press.h"
 #include "support/scenario.h"
@@ -39,10 +40,10 @@ namespace {
 frmChart& openChart(const QString& operatingNum, const QString& procID = QStringLiteral("OR004"),
                     const QString& procName = QStringLiteral("APPENDECTOMY"), const QString& refNum = QStringLiteral("OR7001"))
 {
-    gHospNum = kHospNum;
-    gIdNum = kIdNum;
     gOperatingNum = operatingNum;
     frmChart& chart = form<frmChart>();
+    chart.HospNum = kHospNum;
+    chart.IdNum = kIdNum;
     if (operatingNum != QLatin1String("0")) {
         chart.ProcedureID = procID;
         chart.ProcedureName = procName;
@@ -479,10 +480,10 @@ private slots:
         if (memo)
             setting(QStringLiteral("EnableSurgicalMemoForm"));
         gSettings->LoadParameters();
-        gHospNum = kHospNum;
-        gIdNum = kIdNum;
         gOperatingNum = QStringLiteral("0");
         ORRecordForm& r = memo ? static_cast<ORRecordForm&>(form<frmSurgicalMemo>()) : form<frmChart>();
+        r.HospNum = kHospNum;
+        r.IdNum = kIdNum;
         r.Load();
         for (QWidget* w : std::initializer_list<QWidget*>{r.Frame1, r.lblOPerformed, r.Frame6, r.Label1(0), r.Label1(1), r.Label1(2)})
             QVERIFY2(ORRecordForm::CaptionRequired(w), qPrintable(w->objectName()));
@@ -828,9 +829,9 @@ private slots:
     {
         MessageScript ms;
         ms.expectContaining(QStringLiteral("Please notify your IT department."), vbOK);
-        gHospNum = kHospNum;
-        gIdNum = QStringLiteral("999999");
         gOperatingNum = QStringLiteral("0");
+        form<frmChart>().HospNum = kHospNum;
+        form<frmChart>().IdNum = QStringLiteral("999999");
         form<frmChart>().Show(vbModal);
         ms.verifyDone();
         QVERIFY(!form<frmChart>().isLoaded());

@@ -16,6 +16,7 @@
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "support/listpatientfixture.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -59,14 +60,13 @@ inline void signIn(const QString& rights = QStringLiteral("|1|2|3|4|5|6|9|19|18|
 // The chart, loaded on the admission or visit.
 inline frmFinal& openChart(const QString& idNum = QStringLiteral("A1"))
 {
-    gIdNum = idNum;
-    gHospNum = QStringLiteral("H1");
-    gPatientType = idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
+    listfixture::set(&ListPatient::idNum, idNum);
+    listfixture::set(&ListPatient::hospNum, QStringLiteral("H1"));
+    listfixture::set(&ListPatient::patientType, idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I"));
     frmFinal& chart = form<frmFinal>();
     chart.Load();
     chart.Timer1->stop();
-    chart.txtPno->setText(QStringLiteral("H1"));
-    chart.txtId->setText(idNum);
+    chart.SetPatientNumbers(QStringLiteral("H1"), idNum);
     chart.Timer1_Timer();
     // The rest of the chart, as it loads once the first page has painted.
     chart.Load_OtherPages();

@@ -7,6 +7,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "orders/pgRequestStatus.h"
 #include "platform/ui/flexgrid.h"
+#include "support/listpatientfixture.h"
 #include "support/testowner.h"
 #include "support/testdb.h"
 
@@ -46,14 +47,13 @@ private slots:
     void everyListShowsSomething()
     {
         MessageScript quiet;
-        gIdNum = m_idNum;
-        gHospNum = db().scalar(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {m_idNum}).toString();
-        gPatientType = QStringLiteral("I");
+        listfixture::set(&ListPatient::idNum, m_idNum);
+        listfixture::set(&ListPatient::hospNum, db().scalar(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {m_idNum}).toString());
+        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
         frmFinal& chart = form<frmFinal>();
         chart.Load();
         chart.Timer1->stop();
-        chart.txtPno->setText(gHospNum);
-        chart.txtId->setText(m_idNum);
+        chart.SetPatientNumbers(gHospNum, m_idNum);
         chart.Timer1_Timer();
         chart.Load_OtherPages(); // as after the first paint
         quiet.verifyDone();

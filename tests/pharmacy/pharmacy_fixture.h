@@ -20,6 +20,7 @@
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "support/listpatientfixture.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -72,7 +73,7 @@ inline void patient(const QString& idNum = QStringLiteral("A1"))
     p.txtPxAccount = QStringLiteral("H1");
     p.txtRoom = QStringLiteral("301");
     Set_PharmacyPatient(p);
-    gPatientType = idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
+    listfixture::set(&ListPatient::patientType, idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I"));
 }
 
 inline void start()

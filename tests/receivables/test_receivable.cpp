@@ -15,6 +15,7 @@
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
+#include "support/listpatientfixture.h"
 #include "support/scenario.h"
 
 using namespace receivablesfixture;
@@ -47,8 +48,8 @@ private slots:
     // header and leaves the program's current patient as it was.
     void searchPicksOwnPatient()
     {
-        gIdNum = kChartIdNum;
-        gPatientName = QStringLiteral("SANTOS, ANA R");
+        listfixture::set(&ListPatient::idNum, kChartIdNum);
+        listfixture::set(&ListPatient::name, QStringLiteral("SANTOS, ANA R"));
         QString chart = kChartIdNum;
         QVERIFY(gPatientSearch->ValidateAdmission(chart));
         MessageScript ms;
@@ -389,7 +390,7 @@ private slots:
         MessageScript ms;
         frmRecievable& f = openOnPatient(ms);
         ms.verifyDone();
-        gPatientType = QStringLiteral("I");
+        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
         ms.expectModal(QStringLiteral("frmListPackage"), [](QDialog*) {
             frmListPackage& p = form<frmListPackage>();
             p.lstPackages->setCurrentItem(p.lstPackages->topLevelItem(0));
@@ -416,7 +417,7 @@ private slots:
         MessageScript ms;
         frmRecievable& f = openOnPatient(ms);
         ms.verifyDone();
-        gPatientType = QStringLiteral("I");
+        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
         enter(f, QStringLiteral("PK"));
         enter(f, QStringLiteral("PK001"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("20000"));

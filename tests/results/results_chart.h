@@ -58,8 +58,7 @@ private:
 // became the active one, as a user's click on it would.
 inline frmFinal& openResults(const QString& idNum, const QString& hospNum, bool activated = false)
 {
-    frmFinal& chart = chartfixture::chartOn(idNum);
-    chart.txtPno->setText(hospNum);
+    frmFinal& chart = chartfixture::chartOn(idNum, hospNum);
     chart.window()->resize(1300, 740);
     chart.window()->show();
     chart.Timer1_Timer(); // the patient's header, after which the tabs work

@@ -14,6 +14,7 @@
 #include "results_fixture.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
+#include "support/listpatientfixture.h"
 #include "support/messagescript.h"
 #include "support/pollwait.h"
 #include "support/press.h"
@@ -360,7 +361,7 @@ private slots:
                  at(2024, 3, 2, 10));
         verified(QStringLiteral("LB"), QStringLiteral("L-1"), QStringLiteral("A2"), QStringLiteral("REYES, LINA"), QStringLiteral("CBC"),
                  at(2024, 3, 2, 10));
-        gHospNum = QStringLiteral("H2"); // the patient last chosen in the list, whoever the row is
+        listfixture::set(&ListPatient::hospNum, QStringLiteral("H2")); // the patient last chosen in the list, whoever the row is
         MessageScript ms;
         ms.allowContaining(QStringLiteral("No printer is installed. The report was saved as "));
         auto& f = form<frmAutoPrint>();

@@ -7,6 +7,7 @@
 #include "platform/ui/form.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
+#include "support/listpatientfixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "platform/db/clock.h"
@@ -80,8 +81,8 @@ QString ask(const QString& name, const QStringList& a)
         {"Check_ERAdmittingCommunication", [](auto& x, auto& y) { return b(Check_ERAdmittingCommunication(x, y)); }},
         {"Get_OldHospNum", [](auto& x, auto&) { return Get_OldHospNum(x); }},
         {"Get_PatientCompany", [](auto& x, auto&) { return Get_PatientCompany(x); }},
-        // The visit's pay class is read for the listed patient (gHospNum), passed second.
-        {"Get_PatientTypeText", [](auto& x, auto& y) { gHospNum = y; Get_PatientTypeText(x); return gPatientPayClass; }},
+        // A visit's pay class is read for the hospital number passed second.
+        {"Get_PatientTypeText", [](auto& x, auto& y) { return Get_PatientTypeText(x, y); }},
     };
     return calls.value(name)(x, y);
 }
@@ -172,7 +173,6 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, expected);
         hospital();
-        gPatientPayClass = QStringLiteral("left over");
         MessageScript script;
         QCOMPARE(ask(call, args), expected);
         script.verifyDone();
@@ -266,7 +266,7 @@ private slots:
             db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ? WHERE IdNum = 'A1'"), {at(2024, 3, 9)});
         if (billVisit)
             db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET BillingDate = ? WHERE IdNum = 'V1B'"), {at(2024, 3, 9)});
-        gPatientType = patientType;
+        listfixture::set(&ListPatient::patientType, patientType);
         MessageScript script;
         if (closed)
             script.expect(QStringLiteral("The patient's account has already been closed. \r\n\r\n"

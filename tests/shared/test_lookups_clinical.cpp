@@ -94,7 +94,7 @@ private slots:
         frmFinal& chart = form<frmFinal>();
         chart.Load();
         chart.setCaption(QStringLiteral("  Patient Chart  "));
-        chart.txtId->setText(admission);
+        chart.SetPatientNumbers(QString(), admission);
         Get_PatientPackageInfo(admission);
         QCOMPARE(chart.Caption(), caption);
         // Each request's remarks read the banner again: it stays as it is.

@@ -6,6 +6,7 @@
 #include "shared/frmCSFDoctors.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
+#include "support/listpatientfixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "platform/db/clock.h"
@@ -157,7 +158,7 @@ private slots:
     // the typed name and no number.
     void printCompleteForTypedDoctor()
     {
-        gIdNum.clear();
+        listfixture::set(&ListPatient::idNum, {});
         auto& f = form<frmCSFDoctors>();
         f.Mode = 2;
         f.Load();
@@ -187,7 +188,7 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex) VALUES ('H1', 'Cruz', 'Juan', 'M')"));
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate) VALUES ('A100', 'H1', ?)"),
                      {QDateTime(QDate(2024, 2, 29), QTime(8, 0))});
-        gIdNum = QStringLiteral("A100");
+        listfixture::set(&ListPatient::idNum, QStringLiteral("A100"));
         auto& f = form<frmCSFDoctors>();
         f.Mode = 2;
         f.Load();

@@ -13,6 +13,7 @@
 #include "platform/db/clock.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "support/listpatientfixture.h"
 
 #include <QCoreApplication>
 
@@ -71,9 +72,9 @@ public:
         gCodeSearch = &codeSearch;
         icdSearch.ActiveConnection = &db();
         gICDSearch = &icdSearch;
-        gHospNum = QStringLiteral("H1");
-        gIdNum = QStringLiteral("V1B");
-        gPatientName = QStringLiteral("SANTOS, ANA CRUZ");
+        listfixture::set(&ListPatient::hospNum, QStringLiteral("H1"));
+        listfixture::set(&ListPatient::idNum, QStringLiteral("V1B"));
+        listfixture::set(&ListPatient::name, QStringLiteral("SANTOS, ANA CRUZ"));
     }
     void tearDown()
     {

@@ -30,6 +30,7 @@
 #include "schedule/schedulebooking.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
+#include "support/listpatientfixture.h"
 #include "support/press.h"
 
 #include <QCalendarWidget>
@@ -307,10 +308,10 @@ public:
     void setUp() override { orfixture::hospitalWithPatient(); }
     QWidget* open(MessageScript& ms, int attempt) override
     {
-        gHospNum = orfixture::kHospNum;
-        gIdNum = orfixture::kIdNum;
         gOperatingNum = attempt == 1 ? QStringLiteral("0") : number();
         frmChart& chart = form<frmChart>();
+        chart.HospNum = orfixture::kHospNum;
+        chart.IdNum = orfixture::kIdNum;
         if (attempt != 1) {
             chart.ProcedureID = QStringLiteral("OR004");
             chart.ProcedureName = QStringLiteral("APPENDECTOMY");
@@ -385,12 +386,12 @@ public:
     QWidget* open(MessageScript& ms, int attempt) override
     {
         Q_UNUSED(ms);
-        gHospNum = orfixture::kHospNum;
-        gIdNum = orfixture::kIdNum;
         gOperatingNum = attempt == 1
             ? QStringLiteral("0")
             : testdb::owner().scalar(QStringLiteral("SELECT OperatingNum FROM STATION..tbOrMasterFile")).toString();
         frmChart_XQ& w = form<frmChart_XQ>();
+        w.HospNum = orfixture::kHospNum;
+        w.IdNum = orfixture::kIdNum;
         w.ProcedureID = QStringLiteral("OR004");
         w.ProcedureName = QStringLiteral("APPENDECTOMY");
         w.RefNum = QStringLiteral("OR7001");
@@ -491,7 +492,7 @@ public:
     QWidget* open(MessageScript& ms, int attempt) override
     {
         Q_UNUSED(ms);
-        gPatientName = nursingfixture::kName;
+        listfixture::set(&ListPatient::name, nursingfixture::kName);
         auto& w = form<frmNursePreopChecklist>();
         w.IdNum = nursingfixture::kAdmission;
         w.PName = nursingfixture::kName;

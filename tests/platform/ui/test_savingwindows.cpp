@@ -31,6 +31,7 @@
 #include "pharmacy/frmTranscription.h"
 #include "pharmacy/pharmacyentry.h"
 #include "results/frmForLabRelease.h"
+#include "support/listpatientfixture.h"
 #include "support/press.h"
 
 #include <QListWidget>
@@ -606,7 +607,7 @@ public:
     {
         ChartWindow::setUp();
         gStationID = QStringLiteral("OR");
-        gPatientType = QStringLiteral("I");
+        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
         db().execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemoDialyzer (DialyzerID, Description, Status) VALUES "
                                     "('DZ1', 'HIGH-FLUX 1.8 M2', 1)"));
         db().execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemoAccess (AccessID, Description, STATUS) VALUES "

@@ -1,0 +1,244 @@
+// The list's patient: whichever of the two patient lists makes a row current,
+// and however it does (a click, the arrow and page keys, Home and End, a
+// search), the list's patient is that row's patient whole, and what reads
+// it (Personal Info, the chart it opens) names one patient only.
+#include "chart/frmFinal.h"
+#include "components/clsPatientSearch.h"
+#include "entry/modPostCharges.h"
+#include "mainwindow/frmInfo.h"
+#include "mainwindow/frmSearch.h"
+#include "mainwindow/frmSearchAdmitted.h"
+#include "mainwindow/test_patientlist_fixture.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+#include "shared/globals.h"
+#include "shared/listpatient.h"
+#include "support/messagescript.h"
+#include "support/testdb.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace fixture;
+
+namespace {
+
+// Three admitted patients in three rooms, under two attending doctors, paying
+// through three different accounts. The list orders them by name: REYES,
+// SANTIAGO, SANTOS.
+void hospital()
+{
+    patient({"H1", "SANTOS", "ANA", "CRUZ", "F", at(1980, 5, 1), "MARRIED", "PASIG", "H1"});
+    patient({"H2", "SANTIAGO", "JOSE", "", "M", at(1975, 1, 2), {}, "MAKATI"});
+    patient({"H3", "REYES", "LINA", "", "F", at(1990, 7, 3), {}, "QUEZON CITY"});
+    room("301", "C", 2800);
+    room("304", "B", 3500);
+    room("401", "A", 5200);
+    doctor("D1", "VILLA", "RAMON");
+    doctor("D2", "LUNA", "ROSA");
+    company("C1", "ACME INSURANCE");
+    company("C2", "BETA HEALTH");
+    admission({"A1", "H1", at(2024, 3, 1, 8, 30), {}, {}, "301", "H1", {}, "D1"});
+    admission({"A2", "H2", at(2024, 3, 2, 9), {}, {}, "304", "C1", {}, "D2"});
+    admission({"A3", "H3", at(2024, 3, 3, 10), {}, {}, "401", "C2", {}, "D1"});
+}
+
+struct Expected {
+    QString hospNum, idNum, name, address, room, doctor, account, company, admitted;
+};
+
+Expected expectedFor(const QString& idNum)
+{
+    if (idNum == QLatin1String("A1"))
+        return {"H1", "A1", "SANTOS, ANA CRUZ", "PASIG", "301", "VILLA, RAMON", "H1", "PERSONAL", "03/01/2024 08:30:00 AM"};
+    if (idNum == QLatin1String("A2"))
+        return {"H2", "A2", "SANTIAGO, JOSE ", "MAKATI", "304", "LUNA, ROSA", "C1", "ACME INSURANCE", "03/02/2024 09:00:00 AM"};
+    return {"H3", "A3", "REYES, LINA ", "QUEZON CITY", "401", "VILLA, RAMON", "C2", "BETA HEALTH", "03/03/2024 10:00:00 AM"};
+}
+
+enum List { PatientList,
+            AdmittedList };
+
+FlexGrid* grid(List l)
+{
+    return l == PatientList ? form<frmSearch>().MSHFlexList.data() : form<frmSearchAdmitted>().MSHFlexList.data();
+}
+
+// Clicks the row's name with the mouse, as the nurse picks a patient.
+void clickRow(List l, int row)
+{
+    FlexGrid* g = grid(l);
+    g->scrollTo(g->cellIndex(row, 3));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->cellRect(row, 3).center());
+    QCOMPARE(g->Row(), row);
+}
+
+} // namespace
+
+class TestListPatient : public QObject {
+    Q_OBJECT
+
+    clsPatientSearch* m_search = nullptr;
+    std::unique_ptr<MessageScript> m_messages;
+
+    void openList(List l)
+    {
+        if (l == PatientList)
+            form<frmSearch>().Show();
+        else
+            form<frmSearchAdmitted>().Show();
+        QWidget* w = grid(l)->window();
+        w->resize(1000, 600);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(grid(l)->Rows(), 4);
+    }
+
+private slots:
+    void init()
+    {
+        testdb::fresh();
+        Reset_Globals();
+        Forms::destroyAll();
+        m_messages = std::make_unique<MessageScript>();
+        m_search = new clsPatientSearch;
+        QString server;
+        m_search->InitConnection(db(), server);
+        gPatientSearch = m_search;
+        hospital();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        m_messages.reset();
+        gPatientSearch = nullptr;
+        delete m_search;
+    }
+
+    void everyMoveMakesTheRowThePatientWhole_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("from"); // the row clicked first: another patient, read whole
+        QTest::addColumn<int>("key"); // 0: a click on row `to`
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("idNum");
+        const struct {
+            const char* name;
+            int from, key, modifiers, to;
+            const char* idNum;
+        } moves[] = {
+            {"click", 1, 0, 0, 2, "A2"},
+            {"Down", 1, Qt::Key_Down, 0, 2, "A2"},
+            {"Up", 3, Qt::Key_Up, 0, 2, "A2"},
+            {"Page Down", 1, Qt::Key_PageDown, 0, 3, "A1"},
+            {"Home", 3, Qt::Key_Home, Qt::ControlModifier, 1, "A3"},
+            {"End", 1, Qt::Key_End, Qt::ControlModifier, 3, "A1"},
+        };
+        for (List l : {PatientList, AdmittedList})
+            for (const auto& m : moves)
+                QTest::addRow("%s, %s", l == PatientList ? "patient list" : "admitted list", m.name)
+                    << int(l) << m.from << m.key << m.modifiers << m.to << QString::fromLatin1(m.idNum);
+    }
+    void everyMoveMakesTheRowThePatientWhole()
+    {
+        QFETCH(int, list);
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, to);
+        QFETCH(QString, idNum);
+        const List l = List(list);
+        openList(l);
+        clickRow(l, from);
+        QSignalSpy changed(&listPatientNotifier(), &ListPatientNotifier::changed);
+        if (key == 0) {
+            clickRow(l, to);
+        } else {
+            grid(l)->setFocus();
+            QTest::keyClick(grid(l), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
+        QCOMPARE(grid(l)->Row(), to);
+        QCOMPARE(changed.count(), 1);
+
+        const Expected e = expectedFor(idNum);
+        const ListPatient& p = listPatient();
+        QCOMPARE(p.hospNum, e.hospNum);
+        QCOMPARE(p.idNum, e.idNum);
+        QCOMPARE(p.name, e.name);
+        QCOMPARE(p.address, e.address);
+        QCOMPARE(p.roomID, e.room);
+        QCOMPARE(p.attendingDoctorName, e.doctor);
+        QCOMPARE(p.accountNum, e.account);
+        QCOMPARE(p.companyName, e.company);
+        QCOMPARE(p.patientType, QStringLiteral("I"));
+        // The globals the commands read are the same value.
+        QCOMPARE(gPatientName, e.name);
+        QCOMPARE(gRoomID, e.room);
+        QCOMPARE(gAccountNum, e.account);
+
+        // Personal Info, once the list is closed, names the same patient.
+        if (l == AdmittedList)
+            form<frmSearchAdmitted>().Unload();
+        frmInfo& info = form<frmInfo>();
+        info.Load();
+        QCOMPARE(info.lblInfo(0)->text(), e.hospNum);
+        QCOMPARE(info.lblInfo(1)->text(), e.idNum);
+        QCOMPARE(info.lblPatient->text(), e.name);
+        QCOMPARE(info.lblInfo(2)->text(), e.admitted);
+        QCOMPARE(info.lblInfo(3)->text(), e.room);
+        info.Unload();
+    }
+
+    // A search that finds nobody drops the highlight: the list has no
+    // patient, in either list, and its commands go off.
+    void aSearchThatFindsNobodyLeavesNoPatient_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::newRow("patient list") << int(PatientList);
+        QTest::newRow("admitted list") << int(AdmittedList);
+    }
+    void aSearchThatFindsNobodyLeavesNoPatient()
+    {
+        QFETCH(int, list);
+        const List l = List(list);
+        openList(l);
+        clickRow(l, 2);
+        QCOMPARE(gIdNum, QStringLiteral("A2"));
+        QLineEdit* box = l == PatientList ? form<frmSearch>().txtSearch(2) : form<frmSearchAdmitted>().txtSearch(2);
+        box->setText(QStringLiteral("NOBODY"));
+        if (l == PatientList)
+            form<frmSearch>().Command1_Click();
+        else
+            form<frmSearchAdmitted>().Command1_Click();
+        QCOMPARE(listPatient(), ListPatient());
+        for (const QString* g : {&gHospNum, &gIdNum, &gPatientName, &gRoomID, &gAccountNum, &gCompanyName})
+            QCOMPARE(*g, QString());
+    }
+
+    // The chart takes the list's company only for the patient the list
+    // names: a second chart, opened after one whose company the list knew,
+    // carries none of it.
+    void aSecondChartCarriesNoneOfTheFirstsCompany()
+    {
+        openList(PatientList);
+        clickRow(PatientList, 2); // SANTIAGO, through ACME INSURANCE
+        frmFinal& chart = form<frmFinal>();
+        chart.SetPatientNumbers(QStringLiteral("H2"), QStringLiteral("A2"));
+        QCOMPARE(chart.Charge_Patient().CompanyName, QStringLiteral("ACME INSURANCE"));
+        chart.SetPatientNumbers(QStringLiteral("H3"), QStringLiteral("A3"));
+        QCOMPARE(chart.AdmissionNumber(), QStringLiteral("A3"));
+        QCOMPARE(chart.Charge_Patient().CompanyName, QString());
+        // The chart's identity is the key it holds, not what its box shows.
+        chart.txtId->setText(QStringLiteral("A1"));
+        QCOMPARE(chart.AdmissionNumber(), QStringLiteral("A3"));
+    }
+};
+
+QTEST_MAIN(TestListPatient)
+#include "test_listpatient.moc"
