@@ -93,8 +93,8 @@ int main(int argc, char** argv)
     const QString operatingNum = index.grdAdmissionList->TextMatrix(1, frmPatientIndex::colOperatingNum);
     const bench::Figure open = bench::medianMs(7, [&] {
         form<frmChart>().Unload();
-        gHospNum = kHosp;
-        gIdNum = kId;
+        form<frmChart>().HospNum = kHosp;
+        form<frmChart>().IdNum = kId;
         gOperatingNum = operatingNum;
         form<frmChart>().Load();
     });

@@ -91,14 +91,10 @@ int main(int argc, char** argv)
     program.start();
     const int requests = bench::volume(3000, 100);
     const Requests a1 = hospital(bench::direct(), requests);
-    gIdNum = QStringLiteral("A1");
-    gPatientType = QStringLiteral("I");
-
     frmFinal& chart = form<frmFinal>();
     chart.Load();
     chart.Timer1->stop();
-    chart.txtPno->setText(QStringLiteral("H1"));
-    chart.txtId->setText(QStringLiteral("A1"));
+    chart.SetPatientNumbers(QStringLiteral("H1"), QStringLiteral("A1"));
     chart.Show();
     const bench::Figure tab = bench::medianMs(7, [&] { chart.Orders->Form_Initialize(); });
     // The lists are timed in turns with their bare queries, so that lists

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     frmFinal& chart = form<frmFinal>();
     chart.Load();
     chart.Timer1->stop();
-    chart.txtId->setText(QStringLiteral("A1"));
+    chart.SetPatientNumbers(QString(), QStringLiteral("A1"));
     chart.Show();
     // Timed in turns with its bare queries (the list and the exams-by-day
     // table), so that a page growing faster than its queries shows.

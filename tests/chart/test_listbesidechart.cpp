@@ -29,6 +29,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/globals.h"
+#include "shared/listpatient.h"
 #include "shared/modReports.h"
 
 #include <QDateTime>
@@ -349,9 +350,9 @@ private slots:
     }
 
     // Clinical Operation, opened from the toolbar on A and closed, empties
-    // the current patient while A's row stays highlighted: a list command
-    // that reads the current patient refuses in the words of the others,
-    // and a sheet that may open blank names nobody.
+    // the current patient whole while A's row stays highlighted: a list
+    // command that reads the current patient refuses in the words of the
+    // others, and a sheet that may open blank names nobody.
     void listCommandsAfterTheOperationsIndex_data()
     {
         QTest::addColumn<QString>("command");
@@ -381,8 +382,9 @@ private slots:
         });
         ws.click(QStringLiteral("Operation"));
         ms.verifyDone();
-        QVERIFY(gIdNum.isEmpty());
-        QVERIFY(!gPatientName.isEmpty()); // what the index leaves standing
+        // The index empties the list's patient whole: no name, room or
+        // account stays standing without its numbers.
+        QCOMPARE(listPatient(), ListPatient());
 
         gReport.reset();
         QString handed = QStringLiteral("(not opened)");

@@ -240,7 +240,7 @@ private slots:
     void failedSaveKeepsEverything()
     {
         frmCheckData& d = openDialog();
-        chart().txtId->clear(); // the update cannot name an admission
+        chart().SetPatientNumbers(QString(), QString()); // the update cannot name an admission
         d.txtEntry(0)->setText(QStringLiteral("NEW"));
         MessageScript ms;
         ms.expectContaining(QStringLiteral("admission number is missing"));

@@ -11,6 +11,8 @@
 #include "mainwindow_fixture.h"
 
 #include "chart/frmFinal.h"
+#include "operationrecord/ORRecordForm.h"
+#include "clientrecords/frmChart_XQ.h"
 #include "chart/modPatientHeader.h"
 #include "mainwindow/frmSearch.h"
 #include "components/clsPatientSearch.h"
@@ -535,6 +537,16 @@ void TestScreenFit::open(Form& f)
         chart->Show();
         chart->Timer1_Timer();
         return;
+    }
+    // An operation record opens on its patient, as the operations index
+    // opens it.
+    if (auto* record = dynamic_cast<ORRecordForm*>(&f)) {
+        record->HospNum = m_hospNum;
+        record->IdNum = m_idNum;
+    }
+    if (auto* xq = dynamic_cast<frmChart_XQ*>(&f)) {
+        xq->HospNum = m_hospNum;
+        xq->IdNum = m_idNum;
     }
     if (auto* picker = dynamic_cast<frmSearcher*>(&f)) {
         // A picker opens on a list to pick from.

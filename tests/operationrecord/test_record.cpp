@@ -397,7 +397,8 @@ private slots:
             frmChart& chart = form<frmChart>();
             [&] {
                 QCOMPARE(gOperatingNum, QStringLiteral("0"));
-                QCOMPARE(gIdNum, kIdNum);
+                QCOMPARE(chart.IdNum, kIdNum);
+                QCOMPARE(chart.txtId->text(), kIdNum);
                 QVERIFY(chart.txtOPerformed->text().isEmpty());
                 QVERIFY(!chart.txtOPerformed->isReadOnly());
             }();

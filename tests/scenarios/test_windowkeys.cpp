@@ -13,6 +13,8 @@
 #include "support/testgroup.h"
 
 #include "chart/frmFinal.h"
+#include "clientrecords/frmChart_XQ.h"
+#include "operationrecord/ORRecordForm.h"
 #include "charges/frmCharge.h"
 #include "entry/modPostCharges.h"
 #include "mainwindow/mdiORMenu.h"
@@ -331,9 +333,19 @@ void TestWindowKeys::open(Form& f, const QString& panel)
         picker->Query = QStringLiteral("SELECT HospitalName, HospitalID FROM BUILD_FILE..tbcoHospital"
                                        " WHERE HospitalName LIKE ## || '%' ORDER BY HospitalName");
     }
+    // An operation record opens, as the operations index opens it, on the
+    // chart's patient.
+    const frmFinal& chart = form<frmFinal>();
+    if (auto* record = dynamic_cast<ORRecordForm*>(&f)) {
+        record->HospNum = chart.HospitalNumber();
+        record->IdNum = chart.AdmissionNumber();
+    }
+    if (auto* xq = dynamic_cast<frmChart_XQ*>(&f)) {
+        xq->HospNum = chart.HospitalNumber();
+        xq->IdNum = chart.AdmissionNumber();
+    }
     auto* board = qobject_cast<frmSchedule*>(&f);
     if (board && panel == QLatin1String("booking")) {
-        const frmFinal& chart = form<frmFinal>();
         board->SetIDNum(chart.Charge_Patient().txtId);
         board->SetHospNum(chart.Charge_Patient().txtPno);
         board->SetPatientName(chart.PatientName());
