@@ -69,13 +69,9 @@ FlexGrid* grid(List l)
     return l == PatientList ? form<frmSearch>().MSHFlexList.data() : form<frmSearchAdmitted>().MSHFlexList.data();
 }
 
-// Clicks the row's name with the mouse, as the nurse picks a patient.
 void clickRow(List l, int row)
 {
-    FlexGrid* g = grid(l);
-    g->scrollTo(g->cellIndex(row, 3));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->cellRect(row, 3).center());
-    QCOMPARE(g->Row(), row);
+    fixture::clickRow(grid(l), row);
 }
 
 } // namespace
@@ -83,8 +79,7 @@ void clickRow(List l, int row)
 class TestListPatient : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
-    std::unique_ptr<MessageScript> m_messages;
+    ListSession m_session;
 
     void openList(List l)
     {
@@ -102,23 +97,10 @@ class TestListPatient : public QObject {
 private slots:
     void init()
     {
-        testdb::fresh();
-        Reset_Globals();
-        Forms::destroyAll();
-        m_messages = std::make_unique<MessageScript>();
-        m_search = new clsPatientSearch;
-        QString server;
-        m_search->InitConnection(db(), server);
-        gPatientSearch = m_search;
+        m_session.start();
         hospital();
     }
-    void cleanup()
-    {
-        Forms::destroyAll();
-        m_messages.reset();
-        gPatientSearch = nullptr;
-        delete m_search;
-    }
+    void cleanup() { m_session.stop(); }
 
     void everyMoveMakesTheRowThePatientWhole_data()
     {

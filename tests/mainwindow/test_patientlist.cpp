@@ -80,14 +80,9 @@ int rowOf(const QString& idNum)
     return -1;
 }
 
-// Clicks the row's name with the mouse, as the nurse picks a patient.
 void clickRow(int row)
 {
-    FlexGrid* g = form<frmSearch>().MSHFlexList;
-    QVERIFY(row >= 1);
-    g->scrollTo(g->cellIndex(row, 3));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->cellRect(row, 3).center());
-    QCOMPARE(g->Row(), row);
+    fixture::clickRow(form<frmSearch>().MSHFlexList, row);
 }
 
 } // namespace
@@ -95,30 +90,15 @@ void clickRow(int row)
 class TestPatientList : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
-    // Any message a test does not expect fails it instead of waiting for a person.
-    std::unique_ptr<MessageScript> m_messages;
+    ListSession m_session;
 
 private slots:
     void init()
     {
-        testdb::fresh();
-        Reset_Globals();
-        Forms::destroyAll();
-        m_messages = std::make_unique<MessageScript>();
-        m_search = new clsPatientSearch;
-        QString server;
-        m_search->InitConnection(db(), server);
-        gPatientSearch = m_search;
+        m_session.start();
         hospital();
     }
-    void cleanup()
-    {
-        Forms::destroyAll();
-        m_messages.reset();
-        gPatientSearch = nullptr;
-        delete m_search;
-    }
+    void cleanup() { m_session.stop(); }
 
     void listTypesAndCriteria_data()
     {

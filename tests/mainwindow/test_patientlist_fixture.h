@@ -1,11 +1,20 @@
 #pragma once
 // Small patient rows for the patient list, chart and admission look-up tests:
 // each helper inserts one row with the columns a test cares about.
+#include "components/clsPatientSearch.h"
 #include "platform/db/connection.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+#include "shared/globals.h"
+#include "support/messagescript.h"
+#include "support/testdb.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QTest>
 #include <QVariant>
+
+#include <memory>
 
 namespace fixture {
 
@@ -89,6 +98,45 @@ inline void company(const QString& accountNum, const QString& name)
 {
     db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company) VALUES (?, ?)"), {accountNum, name});
 }
+
+// Clicks the row's name with the mouse, as the nurse picks a patient.
+inline void clickRow(FlexGrid* g, int row)
+{
+    QVERIFY(row >= 1);
+    g->scrollTo(g->cellIndex(row, 3));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->cellRect(row, 3).center());
+    QCOMPARE(g->Row(), row);
+}
+
+// One test of the patient lists: a fresh database, no window or patient left
+// from a test before, the patient search the lists read, and any message the
+// test does not expect failing it.
+class ListSession {
+public:
+    void start()
+    {
+        testdb::fresh();
+        Reset_Globals();
+        Forms::destroyAll();
+        m_messages = std::make_unique<MessageScript>();
+        m_search = std::make_unique<clsPatientSearch>();
+        QString server;
+        m_search->InitConnection(db(), server);
+        gPatientSearch = m_search.get();
+    }
+    void stop()
+    {
+        Forms::destroyAll();
+        m_messages.reset();
+        gPatientSearch = nullptr;
+        m_search.reset();
+    }
+    MessageScript& messages() { return *m_messages; }
+
+private:
+    std::unique_ptr<clsPatientSearch> m_search;
+    std::unique_ptr<MessageScript> m_messages;
+};
 
 inline void setup(const QString& field, const QString& value)
 {

@@ -85,30 +85,15 @@ void enterRow(int row)
 class TestSchedList : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
-    // Any message a test does not expect fails it instead of waiting for a person.
-    std::unique_ptr<MessageScript> m_messages;
+    ListSession m_session;
 
 private slots:
     void init()
     {
-        testdb::fresh();
-        Reset_Globals();
-        Forms::destroyAll();
-        m_messages = std::make_unique<MessageScript>();
-        m_search = new clsPatientSearch;
-        QString server;
-        m_search->InitConnection(db(), server);
-        gPatientSearch = m_search;
+        m_session.start();
         hospital();
     }
-    void cleanup()
-    {
-        Forms::destroyAll();
-        m_messages.reset();
-        gPatientSearch = nullptr;
-        delete m_search;
-    }
+    void cleanup() { m_session.stop(); }
 
     void openingListsInPatientsAndEntersTheFirstRow()
     {
@@ -292,9 +277,9 @@ private slots:
         QCOMPARE(gRoomID, QStringLiteral("301"));
         db().execute(QStringLiteral("DELETE FROM PATIENT_DATA..tbPatient WHERE IdNum = 'A2'"));
         enterRow(rowOf(QStringLiteral("A2")));
-        m_messages->expect(QStringLiteral("No Records Found."), vbOK).withTitle(QStringLiteral("Notification"));
+        m_session.messages().expect(QStringLiteral("No Records Found."), vbOK).withTitle(QStringLiteral("Notification"));
         f.MSHFlexList_Click();
-        m_messages->verifyDone();
+        m_session.messages().verifyDone();
         // No part of the patient before stays beside the vanished row's numbers.
         QCOMPARE(listPatient(), ListPatient());
     }
