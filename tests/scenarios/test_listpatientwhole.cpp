@@ -3,12 +3,14 @@
 // click and moves to the next with the Down key, and the list and the board
 // are closed. Personal Info, the patient's ledger and the request status
 // then name the patient of the row the list was left on, whole: numbers,
-// name, address, room and account, none of the patient clicked first.
+// name, address, room and account, none of the patient clicked first; so
+// does the hourly monitoring sheet the list hands that patient.
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/scenario.h"
 
 #include "mainwindow/frmInfo.h"
+#include "nursingdocs/frmHourlyMonitor.h"
 #include "mainwindow/mdiORMenu.h"
 #include "platform/reports/report.h"
 #include "platform/ui/flexgrid.h"
@@ -47,10 +49,18 @@ class TestListPatientWhole : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { scenario::makeDemoHospital(); }
-
+    // The nursing records' commands are the XQ hospital's; the rest are
+    // every hospital's.
+    void theAdmittedListsKeyboardMoveIsThePatientWhole_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::newRow("Personal Info, the ledger, the request status") << QString();
+        QTest::newRow("the hourly monitoring sheet") << QStringLiteral("XQ");
+    }
     void theAdmittedListsKeyboardMoveIsThePatientWhole()
     {
+        QFETCH(QString, client);
+        scenario::makeDemoHospital(client);
         scenario::Workstation ws;
         ws.logIn(QStringLiteral("SUPER01"), QStringLiteral("super01"));
         ws.openLoadedChart(QStringLiteral("MERCADO, FERDINAND"));
@@ -87,6 +97,26 @@ private slots:
         QCOMPARE(p.hospNum.trimmed(), second.hospNum);
         QVERIFY2(p.name.startsWith(second.name + QStringLiteral(", ")), qPrintable(p.name));
         QCOMPARE(p.roomID.trimmed(), second.room);
+
+        if (!client.isEmpty()) {
+            // The sheet is handed the patient whole: the rows it saves are
+            // stored under the admission it shows.
+            ms.expectModal(QStringLiteral("frmHourlyMonitor"), [&](QDialog* dlg) {
+                const frmHourlyMonitor& sheet = form<frmHourlyMonitor>();
+                [&] {
+                    QCOMPARE(sheet.AdmNo.trimmed(), second.idNum);
+                    QCOMPARE(sheet.HospNo.trimmed(), second.hospNum);
+                    QVERIFY(sheet.PName.startsWith(second.name + QStringLiteral(", ")));
+                    QCOMPARE(sheet.RoomNo.trimmed(), second.room);
+                    QCOMPARE(sheet.Physician, p.attendingDoctorName);
+                }();
+                dlg->reject();
+                return 0;
+            });
+            ws.choose(QStringLiteral("mnuHourlyMonitoring"));
+            ms.verifyDone();
+            return;
+        }
 
         // Personal Info.
         ms.expectModal(QStringLiteral("frmInfo"), [&](QDialog* dlg) {
