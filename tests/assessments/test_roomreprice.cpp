@@ -233,8 +233,6 @@ private slots:
         QTest::mouseClick(charge ? static_cast<frmCharge&>(f).Command1(3) : static_cast<AssessmentWindow&>(f).Command1(3), Qt::LeftButton);
         ms.verifyDone();
         const QString notice = ms.messages().value(0);
-        QVERIFY2(said.isEmpty() ? notice.contains(QLatin1String("cost the same there")) : notice.contains(said + QStringLiteral("\r\n")),
-                 qPrintable(notice));
         const Line moved = lineOf(f, window);
         // Enter on the quantity as it stands, its questions answered as before.
         QStringList again;
@@ -249,7 +247,7 @@ private slots:
         else
             static_cast<AssessmentWindow&>(f).mshflexEntry_EnterCell();
         typeLine(f, {typed.at(2)}, again);
-        QCOMPARE(lineOf(f, window).amount.toString(), moved.amount.toString());
+        const Money enteredAgain = lineOf(f, window).amount;
         Forms::destroyAll();
 
         // The same line typed in a fresh window in 302.
@@ -258,6 +256,9 @@ private slots:
         const Line there = lineOf(fresh, window);
         QCOMPARE(moved.price.toString(), there.price.toString());
         QCOMPARE(moved.amount.toString(), there.amount.toString());
+        QCOMPARE(enteredAgain.toString(), moved.amount.toString());
+        QVERIFY2(said.isEmpty() ? notice.contains(QLatin1String("cost the same there")) : notice.contains(said + QStringLiteral("\r\n")),
+                 qPrintable(notice));
     }
 };
 
