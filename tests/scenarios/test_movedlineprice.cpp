@@ -8,6 +8,7 @@
 #include "support/scenario.h"
 #include "support/testdb.h"
 
+#include "assessments/frmCashAssessment.h"
 #include "charges/frmCharge.h"
 #include "chart/frmFinal.h"
 #include "entry/chargedialogs.h"
@@ -81,19 +82,48 @@ private slots:
         QTest::addColumn<QString>("posted"); // what a screen opened in the new room posts, where the row names it
         QTest::addColumn<QString>("setup");
         QTest::newRow("HERNIORRHAPHY and an instrument set, 201 to 304")
-            << "DELA CRUZ" << "240301" << "304" << "Patient is transfered to room 304  -3P" << "OR007" << true
-            << "ADDITIONAL INSTRUMENT SET" << "1" << "" << "26600.00" << "";
+            << "DELA CRUZ"
+            << "240301"
+            << "304"
+            << "Patient is transfered to room 304  -3P"
+            << "OR007" << true
+            << "ADDITIONAL INSTRUMENT SET"
+            << "1"
+            << ""
+            << "26600.00"
+            << "";
         QTest::newRow("APPENDECTOMY and an instrument set, 201 to 304")
-            << "LACSON" << "240319" << "304" << "Patient is transfered to room 304  -3P" << "OR004" << true
-            << "ADDITIONAL INSTRUMENT SET" << "1" << "" << "" << "";
+            << "LACSON"
+            << "240319"
+            << "304"
+            << "Patient is transfered to room 304  -3P"
+            << "OR004" << true
+            << "ADDITIONAL INSTRUMENT SET"
+            << "1"
+            << ""
+            << ""
+            << "";
         QTest::newRow("HERNIORRHAPHY on a holiday, 2.5, 203 to 305")
-            << "MERCADO" << "240305" << "305" << "Patient is transfered to room 305  -3P" << "OR007" << true << "HOLIDAY / SUNDAY" << "2.5" << ""
+            << "MERCADO"
+            << "240305"
+            << "305"
+            << "Patient is transfered to room 305  -3P"
+            << "OR007" << true << "HOLIDAY / SUNDAY"
+            << "2.5"
+            << ""
             << "84825.81"
             // A rate past the centavo once marked up: 1.3 x 26,100.25 x 2.5 = 84,825.8125.
             << "UPDATE BUILD_FILE..tbCoOtherRevenue SET RateA = 18000.15, RateD = 26100.25 WHERE OtherRevenueID = 'OR007'";
         QTest::newRow("the electrocautery machine at a typed price, 202 to 304")
-            << "AQUINO" << "240312" << "304" << "Patient is transfered to room 304  -3P" << "OR010" << false << "" << "1" << "1000"
-            << "1000.00" << "";
+            << "AQUINO"
+            << "240312"
+            << "304"
+            << "Patient is transfered to room 304  -3P"
+            << "OR010" << false << ""
+            << "1"
+            << "1000"
+            << "1000.00"
+            << "";
     }
     void postedAtTheNewRoomsPrice()
     {
@@ -144,7 +174,6 @@ private slots:
         ms.expectContaining(QStringLiteral("The patient is now in room ") + room);
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);
         ms.verifyDone();
-        qInfo() << ms.messages().last();
         QCOMPARE(g.TextMatrix(1, chgItem), item);
 
         ms.expectContaining(QStringLiteral("Do you want to proceed in saving these charges?"), vbYes);
@@ -163,6 +192,57 @@ private slots:
         // The same line typed again in the screen, which now prices for the new room.
         typeLine();
         QCOMPARE(stored.toString(), entry::Money::cell(g.TextMatrix(1, chgAmount)).toString());
+    }
+
+    // The cash assessment of REYES (301, class C): an appendectomy with an
+    // instrument set, STAT. The ward moves her to 304 at another
+    // workstation; the save is refused, the window prices the line for 304
+    // and the next save records it at what a line typed there comes to.
+    void cashAssessmentAtTheNewRoomsPrice()
+    {
+        scenario::Workstation ws;
+        ws.logIn(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
+        frmFinal& chart = ws.openLoadedChart(QStringLiteral("REYES"));
+        const QString id = chart.Charge_Patient().txtId.trimmed();
+        MessageScript ms;
+        QTest::mouseClick(chart.cmdNextPatient(7), Qt::LeftButton);
+        ms.verifyDone();
+        AssessmentWindow& w = form<frmCashAssessment>();
+        QVERIFY(w.isLoaded());
+        FlexGrid& g = *w.mshflexEntry;
+        const auto typeLine = [&] {
+            scenario::pickMarkUp(ms, QStringLiteral("ADDITIONAL INSTRUMENT SET"));
+            ms.expect(QStringLiteral("Is it Stat/Holiday?"), vbYes);
+            scenario::enterInCell(w.Editor(), QStringLiteral("OR"));
+            scenario::enterInCell(w.Editor(), QStringLiteral("OR004"));
+            scenario::enterInCell(w.Editor(), QStringLiteral("1"));
+            if (w.Editor()->isEditing() && w.Editor()->col() == asPrice)
+                scenario::enterInCell(w.Editor(), g.TextMatrix(1, asPrice));
+            ms.verifyDone();
+            QCOMPARE(g.TextMatrix(1, asItem), QStringLiteral("OR004"));
+        };
+        typeLine();
+        transferElsewhere(id, QStringLiteral("304"));
+        ms.expectContaining(QStringLiteral("Do you want to proceed in saving these charge(s)?"), vbYes);
+        scenario::signAs(ms, QStringLiteral("NURSE01"));
+        requestingDoctor(ms);
+        ms.expect(QStringLiteral("Patient is transfered to room 304  -3P"), vbAppTitle, vbOKOnly, vbOK);
+        ms.expectContaining(QStringLiteral("The patient is now in room 304"));
+        QTest::mouseClick(w.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+
+        ms.expectContaining(QStringLiteral("Do you want to proceed in saving these charge(s)?"), vbYes);
+        scenario::signAs(ms, QStringLiteral("NURSE01"));
+        requestingDoctor(ms);
+        QTest::mouseClick(w.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        const QString number = w.Last_AssessmentNumber();
+        QVERIFY(!number.isEmpty());
+        const entry::Money stored = entry::Money::cell(
+            scenario::scalar(QStringLiteral("SELECT Amount FROM BILLING..tbCashAssessment WHERE RefNum = ? AND ItemID = 'OR004'"), {number})
+                .toString());
+        typeLine();
+        QCOMPARE(stored.toString(), entry::Money::cell(g.TextMatrix(1, asAmount)).toString());
     }
 };
 
