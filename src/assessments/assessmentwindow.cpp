@@ -57,8 +57,7 @@ using entry::slipDate;
 // ---- Layout ----------------------------------------------------------------------
 
 AssessmentWindow::AssessmentWindow(AssessmentKind kind)
-    : m_kind(kind), m_columns(kind == AssessmentKind::Cash ? 15 : kind == AssessmentKind::WalkIn ? 11
-                                                                                                 : 17)
+    : m_kind(kind), m_columns(kind == AssessmentKind::WalkIn ? 11 : asChoices + 1)
 {
 }
 
@@ -590,13 +589,38 @@ std::variant<AssessmentWindow::Step, entry::Money> AssessmentWindow::typedPrice(
 
 entry::Money AssessmentWindow::markedUp(int row, entry::Money price)
 {
-    if (cell(row, asDept).trimmed() != QLatin1String("OR") || !Is_ORProcedure(cell(row, asItem).trimmed()))
-        return price;
-    Get_ServerDate();
-    // The mark-up is this line's: nothing is left over from an earlier one.
-    gMarkUpValue = 0;
-    form<frmMarkUp>().Show(vbModal);
-    return Apply_ChosenMarkUp(price).price;
+    entry::LineChoices chosen;
+    if (cell(row, asDept).trimmed() == QLatin1String("OR") && Is_ORProcedure(cell(row, asItem).trimmed())) {
+        Get_ServerDate();
+        // The mark-up is this line's: nothing is left over from an earlier one.
+        gMarkUpValue = 0;
+        form<frmMarkUp>().Show(vbModal);
+        chosen.markUp = Get_ChosenMarkUp();
+    }
+    setChoices(row, chosen);
+    return entry::applyMarkUp(entry::ExactMoney(price), chosen.markUp).price;
+}
+
+entry::LineChoices AssessmentWindow::choices(int row) const
+{
+    return entry::LineChoices::fromText(cell(row, asChoices));
+}
+
+void AssessmentWindow::setChoices(int row, const entry::LineChoices& choices)
+{
+    setCell(row, asChoices, choices.toText());
+}
+
+entry::Decimal AssessmentWindow::pricedUnits(int row) const
+{
+    return choices(row).units.value_or(quantity(row));
+}
+
+void AssessmentWindow::keepUnits(int row, std::optional<entry::Decimal> units)
+{
+    entry::LineChoices c = choices(row);
+    c.units = units;
+    setChoices(row, c);
 }
 
 void AssessmentWindow::readPSI(int row)

@@ -10,6 +10,7 @@
 // is the slip printed; a failure leaves the database as it was and the
 // lines on screen.
 #include "assessments/assessmentcore.h"
+#include "charges/roomprice.h"
 #include "entry/entryscreen.h"
 #include "platform/ui/guard.h"
 
@@ -39,7 +40,8 @@ enum AssessCol {
     asO2Last = 13,
     asO2Tank = 14,
     asSpecimen = 15, // clinical
-    asRemarks = 16 // clinical
+    asRemarks = 16, // clinical
+    asChoices = 17 // cash and clinical: what the user chose while the line was priced (entry::LineChoices)
 };
 
 // The assessment list's columns (column 0 is the fixed column).
@@ -155,15 +157,25 @@ protected:
     virtual bool Is_LastColumn(int row, int col) const = 0;
     // Whether the unit price may be typed on a line (the window's own rule).
     virtual bool Is_PriceOpen(int row) const = 0;
-    // The line's room price in the room given: its catalogue price for the
-    // room's class, or a doctor's class rate; none for a line that does not
-    // depend on the room.
-    virtual std::optional<entry::Money> roomPrice(int row, const QString& room)
+    // The line priced as a new line is priced in the room given, with the
+    // choices it holds (its catalogue price for the room's class or a
+    // doctor's class rate, then its mark-up, portable machine and STAT);
+    // none for a line that does not depend on the room. Reads, never writes
+    // the line.
+    virtual std::optional<roomprice::Priced> priceInRoom(int row, const QString& room)
     {
         Q_UNUSED(row);
         Q_UNUSED(room);
         return std::nullopt;
     }
+    // What the user chose on the line while it was priced.
+    entry::LineChoices choices(int row) const;
+    void setChoices(int row, const entry::LineChoices& choices);
+    // The units the line's amount was worked from: its quantity, or the
+    // units its oxygen reading or hours gave, kept by keepUnits (nothing
+    // kept: its quantity).
+    entry::Decimal pricedUnits(int row) const;
+    void keepUnits(int row, std::optional<entry::Decimal> units);
 
     // Helpers of the item entries.
     // The medicine or supply of a stocked department: the pick list for a

@@ -12,16 +12,17 @@ bool AssessmentWindow::Take_PresentRoom()
 {
     roomprice::Lines lines;
     lines.rows = mshflexEntry->Rows();
-    lines.roomPrice = [this](int r, const QString& room) { return roomPrice(r, room); };
-    lines.money = [this](int r) {
-        return roomprice::LineMoney{Money::cell(cell(r, asPrice)), Money::cell(cell(r, asFloorPrice)), Money::cell(cell(r, asAmount)), Money()};
+    lines.priceIn = [this](int r, const QString& room) { return priceInRoom(r, room); };
+    lines.current = [this](int r) {
+        return roomprice::Priced{entry::ExactMoney(Money::cell(cell(r, asPrice))), Money::cell(cell(r, asFloorPrice)),
+                                 Money::cell(cell(r, asAmount))};
     };
-    lines.setMoney = [this](int r, const roomprice::LineMoney& priced) {
-        setMoney(r, asPrice, priced.unitPrice);
+    lines.typed = [this](int r) { return Money::cell(cell(r, asPrice)) != Money::cell(cell(r, asFloorPrice)); };
+    lines.setPriced = [this](int r, const roomprice::Priced& priced) {
+        setMoney(r, asPrice, priced.unitPrice.rounded());
         setMoney(r, asFloorPrice, priced.basePrice);
         setMoney(r, asAmount, priced.amount);
     };
-    lines.quantity = [this](int r) { return quantity(r); };
     lines.description = [this](int r) { return cell(r, asDesc); };
     const std::optional<QString> said = roomprice::takePresentRoom(m_patient, lines);
     if (!said)

@@ -41,6 +41,9 @@ struct ExamKind {
     const char* record;
     const char* field;
 };
+// What the portable X-ray machine adds to an examination's price.
+const Money kPortableFee = Money::fromCents(10000);
+
 const ExamKind kExamKinds[] = {{"LB", 18, "LabExamRecord", "LabExam"}, {"XR", 29, "XrayExamRecord", "XrayExam"}, {"US", 27, "UltrasoundRecord", "UltraExam"}, {"CT", 14, "CTExamRecord", "CTExam"}, {"HS", 17, "HSExamRecord", "HSExam"}, {"NU", 20, "NuclearExamRecord", "NuclearExam"}, {"PT", 23, "PTExamRecord", "PTExam"}, {"PA", 25, "RTSExamRecord", "RTSExam"}};
 
 } // namespace
@@ -130,7 +133,18 @@ QString frmAssessmentClinical::priceFor(const clsCodeSearchRecord& record, const
     return entry::assessmentLetterPrice(letter, record, txtId->text(), room, cell(row, asDept), cell(row, asItem)).plain();
 }
 
-std::optional<Money> frmAssessmentClinical::roomPrice(int row, const QString& room)
+std::optional<roomprice::Priced> frmAssessmentClinical::priceInRoom(int row, const QString& room)
+{
+    const std::optional<Money> rate = roomRate(row, room);
+    if (!rate)
+        return std::nullopt;
+    // The portable machine's fee and the STAT surcharge as the line had them.
+    const Money price = choices(row).portable ? *rate + kPortableFee : *rate;
+    return roomprice::Priced{ExactMoney(price), price,
+                             entry::lineAmount(price, pricedUnits(row), cell(row, asStat) == QLatin1String("Y"), statRate(), true)};
+}
+
+std::optional<Money> frmAssessmentClinical::roomRate(int row, const QString& room)
 {
     const QString dept = cell(row, asDept).trimmed();
     const QString item = cell(row, asItem).trimmed();
@@ -191,6 +205,7 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_ItemCode(int row, QString& t
         }
         setCell(row, asItem, record->ResultCode());
         setCell(row, asDesc, record->OtherRevenue());
+        setChoices(row, {});
         setCell(row, asPrice, priceFor(*record, letter, row, txtRoom->text()));
         return completeLine(row);
     }
@@ -224,13 +239,19 @@ AssessmentWindow::Step frmAssessmentClinical::enterExamination(int row, QString&
     const bool quelbRateB = isClient("QUELB") && !isVisitNumber(txtId->text());
     if (quelbRateB && (dept == QLatin1String("LB") || dept == QLatin1String("XR") || dept == QLatin1String("US")))
         setMoney(row, asPrice, money(record->Rate(QLatin1Char('B')).toDouble()));
-    if (dept == QLatin1String("XR") && MsgBox(QStringLiteral("Use Portable Machine?"), vbInformation | vbYesNo, kConfirmation) == vbYes)
-        setMoney(row, asPrice, Money::cell(cell(row, asPrice)) + Money::fromCents(10000));
+    entry::LineChoices chosen;
+    chosen.portable = dept == QLatin1String("XR") && MsgBox(QStringLiteral("Use Portable Machine?"), vbInformation | vbYesNo, kConfirmation) == vbYes;
+    if (chosen.portable)
+        setMoney(row, asPrice, Money::cell(cell(row, asPrice)) + kPortableFee);
+    // The line keeps the choice, to be priced again with it in another room.
+    setChoices(row, chosen);
     return completeLine(row);
 }
 
 AssessmentWindow::Step frmAssessmentClinical::completeLine(int row)
 {
+    // The price as looked up, which a price typed over it is told from.
+    setCell(row, asFloorPrice, cell(row, asPrice));
     setCell(row, asARCode, QString());
     setCell(row, asQty, QStringLiteral("1"));
     setMoney(row, asAmount, Money::cell(cell(row, asPrice)).times(quantity(row)));
@@ -273,6 +294,8 @@ AssessmentWindow::Step frmAssessmentClinical::enterStockItem(int row, QString& t
     if (cell(row, asDept).trimmed() == QLatin1String("PH") && isClient("JORVA"))
         price = money(d.Invent.SellingPriceOut);
     setMoney(row, asPrice, price);
+    setMoney(row, asFloorPrice, price);
+    setChoices(row, {});
     setCell(row, asQty, QStringLiteral("1"));
     setMoney(row, asAmount, price);
     setCell(row, asLocation, gRevenueLocation);
@@ -327,6 +350,7 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& t
             setCell(row, asQty, gPSIReading > 0 ? QString::number(gPSIReading) : QString());
             // A PSI reading is charged in hundreds of PSI (one unit below 100).
             units = entry::psiUnits(gPSIReading);
+            keepUnits(row, units);
         } else {
             // Hours of oxygen may be a fraction; text that is no number ("2,5")
             // is refused, and the cell shows the hours priced.
@@ -336,6 +360,7 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& t
             setCell(row, asPSI, QStringLiteral("0"));
             clearLine(row, asO2Initial, asO2Tank);
             units = hours.value;
+            keepUnits(row, units);
             setCell(row, asQty, entry::hoursText(text, hours));
         }
     } else {
@@ -344,6 +369,7 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& t
             return refuse(QStringLiteral("Quantity should be > 0 and <= ") + numText(most) + QStringLiteral("."));
         if (q.refusal != entry::Refusal::None)
             return refuse(entry::quantityRefusalText(q.refusal, QStringLiteral("Quantity should be greater than Zero(0).")));
+        keepUnits(row, std::nullopt);
         setCell(row, asQty, q.value.plain());
     }
     // The surcharge goes on each unit.

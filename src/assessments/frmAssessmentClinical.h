@@ -35,7 +35,9 @@ private:
     Step completeLine(int row);
     Step checkZeroPrice(int row);
     QString priceFor(const clsCodeSearchRecord& record, const QString& letter, int row, const QString& room) const;
-    std::optional<entry::Money> roomPrice(int row, const QString& room) override;
+    std::optional<roomprice::Priced> priceInRoom(int row, const QString& room) override;
+    // The line's rate for the room's class, before what the user chose on it.
+    std::optional<entry::Money> roomRate(int row, const QString& room);
 };
 
 // The chart's clinical assessment button: the admission's clinical

@@ -94,24 +94,31 @@ QString frmCashAssessment::rateClass(const QString& room) const
     return Get_RoomClassification(room);
 }
 
-std::optional<Money> frmCashAssessment::roomPrice(int row, const QString& room)
+std::optional<roomprice::Priced> frmCashAssessment::priceInRoom(int row, const QString& room)
 {
     const QString dept = cell(row, asDept).trimmed();
     const QString item = cell(row, asItem).trimmed();
     if (item.isEmpty() || !cell(row, asLocation).trimmed().isEmpty())
         return std::nullopt;
+    Money price;
     if (cell(row, asDept) == QLatin1String("MD")) {
         // A fee picked from the doctor's own list is the same in any room.
         if (!gIsShowAmount || Check_DoctorBill(item))
             return std::nullopt;
-        return money(Get_DoctorsRate(cell(row, asItem), rateClass(room)));
+        price = money(Get_DoctorsRate(cell(row, asItem), rateClass(room)));
+    } else {
+        // Read on its own, so that the code search keeps the user's last record.
+        clsCodeSearch search;
+        search.OtherSectionID = dept;
+        if (!search.SearchListing(item, clsCodeSearch::kOtherRevenue, false))
+            return std::nullopt;
+        const Money rate =
+            assessmentLetterPrice(rateClass(room), *search.OtherRevenueRecord(), txtId->text(), room, cell(row, asDept), cell(row, asItem));
+        // The mark-up picked for the line, as a new line takes it.
+        price = applyMarkUp(ExactMoney(rate), choices(row).markUp).price;
     }
-    // Read on its own, so that the code search keeps the user's last record.
-    clsCodeSearch search;
-    search.OtherSectionID = dept;
-    if (!search.SearchListing(item, clsCodeSearch::kOtherRevenue, false))
-        return std::nullopt;
-    return assessmentLetterPrice(rateClass(room), *search.OtherRevenueRecord(), txtId->text(), room, cell(row, asDept), cell(row, asItem));
+    return roomprice::Priced{ExactMoney(price), price,
+                             lineAmount(price, pricedUnits(row), cell(row, asStat) == QLatin1String("Y"), statRate())};
 }
 
 AssessmentWindow::Step frmCashAssessment::Enter_ItemCode(int row, QString& text)
@@ -234,6 +241,7 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
                 clearLine(row, asO2Initial, asO2Tank);
             }
             units = psiQuantity(gPSIReading, gPSIOxygenComputationType);
+            keepUnits(row, units);
         } else {
             // Hours of oxygen may be a fraction; text that is no number ("2,5")
             // is refused, and the cell shows the hours priced.
@@ -243,6 +251,7 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
             setCell(row, asPSI, QStringLiteral("0"));
             clearLine(row, asO2Initial, asO2Tank);
             units = hours.value;
+            keepUnits(row, units);
             setCell(row, asQty, hoursText(text, hours));
         }
     } else {
@@ -258,6 +267,7 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
                               true);
         }
         units = q.value;
+        keepUnits(row, std::nullopt);
         setCell(row, asQty, q.value.plain());
     }
     // The surcharge is added once to the amount of the units, so a PSI reading keeps its price.

@@ -26,7 +26,7 @@ private:
     Step enterDoctor(int row, QString& text);
     Step enterService(int row, QString& text);
     QString rateClass(const QString& room) const;
-    std::optional<entry::Money> roomPrice(int row, const QString& room) override;
+    std::optional<roomprice::Priced> priceInRoom(int row, const QString& room) override;
 };
 
 // Opens the window for the chart's patient, as the chart's cash assessment

@@ -178,6 +178,7 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text, const Sto
         stored = d.Invent.SellingPriceOut;
     }
     const Money price = money(stored);
+    g.setTextMatrix(row, chgChoices, QString());
     setMoney(row, chgPrice, price);
     setMoney(row, chgAmount, policy.clientPrices ? price + listCostMarkUp(price) : price);
     g.setTextMatrix(row, chgLocation, location);
@@ -219,11 +220,9 @@ frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text, const QStrin
     if (cashBasisLimit && isClient("ZUB") && Check_NoOKeyOR(m_patient.txtId)
         && Check_CashBasisRestriction(doctorCode, g.TextMatrix(row, chgDept)))
         return Step::Leave;
-    double fee = 0;
+    Money fee;
     if (!Check_DoctorBill(doctorCode.trimmed()) && gIsShowAmount) {
-        const QString idNum = m_patient.txtId;
-        const QString rateClass = Check_OutPatientAdmission() ? Get_OPDRateType(idNum) : Get_RoomClassification(m_patient.txtRoom);
-        fee = Get_DoctorsRate(doctorCode, rateClass);
+        fee = doctorsRate(doctorCode, m_patient.txtRoom);
     } else {
         frmDoctorsFee& fees = form<frmDoctorsFee>();
         fees.DoctorCode = doctorCode;
@@ -240,11 +239,18 @@ frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text, const QStrin
             openEditor(row, chgItem);
             return Step::Leave;
         }
-        fee = fees.SelectedDoctorFee;
+        fee = money(fees.SelectedDoctorFee);
     }
+    g.setTextMatrix(row, chgChoices, QString());
     for (int c : {chgPrice, chgAmount, chgFirstPrice})
-        setMoney(row, c, money(fee));
+        setMoney(row, c, fee);
     return Step::Continue;
+}
+
+Money frmCharge::doctorsRate(const QString& doctorCode, const QString& room) const
+{
+    const QString rateClass = Check_OutPatientAdmission() ? Get_OPDRateType(m_patient.txtId) : Get_RoomClassification(room);
+    return money(Get_DoctorsRate(doctorCode, rateClass));
 }
 
 frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
@@ -287,7 +293,7 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
         price = exactPrice(row);
         return raised;
     };
-    const PricedService priced = entry::priceService(quote, PricingSwitches::hospital(), servicePricing(), Screen_PricingAsks(), afterTime);
+    const PricedService priced = priceNewService(row, quote, afterTime);
     // The read-out keeps the last service priced until another one is.
     Text1->setText(priced.letter + QStringLiteral(", ") + priced.letterPrice.plain());
     setPrice(row, priced.exactPrice);
@@ -301,6 +307,18 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
     g.setTextMatrix(row, chgARCode, arCode(dept, QStringLiteral("1")));
     setMoney(row, chgFirstPrice, price.rounded());
     return Step::Continue;
+}
+
+PricedService frmCharge::priceNewService(int row, const ServiceQuote& quote, const std::function<bool(ExactMoney&)>& afterTime)
+{
+    LineChoices choices;
+    PricingAsks asks = Screen_PricingAsks();
+    const std::function<MarkUp()> choose = asks.chooseMarkUp;
+    asks.chooseMarkUp = [&choices, choose] { return choices.markUp = choose(); };
+    const PricedService priced = entry::priceService(quote, PricingSwitches::hospital(), roomPricing(), asks, afterTime);
+    choices.afterTime = priced.afterTime;
+    mshflexEntry->setTextMatrix(row, chgChoices, choices.toText());
+    return priced;
 }
 
 entry::ServicePricingPolicy frmCharge::servicePricing()
@@ -477,9 +495,7 @@ void frmCharge::Ask_SecondOperation(int row)
     if (MsgBox(QStringLiteral("Would you like to tag this operation as patient's second operation? ") + vbCrLf + vbCrLf + QStringLiteral("Second operation will have a ") + QString::number(gSecProcPercentDiscount) + QStringLiteral("% discount. ") + vbCrLf + vbCrLf + QStringLiteral("Click Yes to proceed and No to charge with regular amount."),
                vbQuestion | vbYesNo, kConfirmation)
         == vbYes) {
-        // The discount comes off the price as worked out, rounded once.
-        const ExactMoney p = exactPrice(row);
-        const Money discounted = (p - p.percent(Decimal::whole(gSecProcPercentDiscount))).rounded();
+        const Money discounted = secondOperationPrice(exactPrice(row));
         // The discounted price and its amount keep their cents: "6400.00".
         g.setTextMatrix(row, chgPrice, vb::Format(discounted.toDouble(), QStringLiteral("###00.00")));
         g.setTextMatrix(row, chgExactPrice, QString());
@@ -488,6 +504,12 @@ void frmCharge::Ask_SecondOperation(int row)
     } else {
         g.setTextMatrix(row, chgSecondOp, QStringLiteral("0"));
     }
+}
+
+Money frmCharge::secondOperationPrice(ExactMoney price)
+{
+    // The discount comes off the price as worked out, rounded once.
+    return (price - price.percent(Decimal::whole(gSecProcPercentDiscount))).rounded();
 }
 
 bool frmCharge::Check_AfterTimeWindow() { return entry::insideAfterTimeWindow(PricingSwitches::hospital(), Screen_PricingAsks()); }
@@ -526,8 +548,9 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
     FlexGrid& g = *mshflexEntry;
     const QString dept = g.TextMatrix(row, chgDept).trimmed();
     const ExactMoney price = exactPrice(row);
-    // Worked out exactly and rounded to the cent once, surcharges included.
-    ExactMoney amount;
+    // The units the amount is worked from: the quantity, or an oxygen
+    // line's PSI units or hours.
+    Decimal units;
     if (dept != QLatin1String("OX")) {
         // Typed or pasted, a quantity outside what a line can hold is refused in words.
         const QuantityCheck q = checkQuantityRule(text);
@@ -548,9 +571,7 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
                 return reenterEmptied(row, chgQty, -1);
             }
         }
-        amount = price.times(q.value);
-        if (gIsListCost && m_state.ListCostPatient && revenueLocation(dept))
-            amount = amount + amount.percent(rate(lead(m_state.ListCostMarkUp)));
+        units = q.value;
         g.setTextMatrix(row, chgQty, q.value.plain());
     } else if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kNotification) == vbYes) {
         gPSIReading = 0;
@@ -572,7 +593,7 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
             for (int c = chgO2Initial; c <= chgO2Tank; ++c)
                 g.setTextMatrix(row, c, QString());
         }
-        amount = price.times(psiQuantity(gPSIReading, gPSIOxygenComputationType));
+        units = psiQuantity(gPSIReading, gPSIOxygenComputationType);
     } else {
         g.setTextMatrix(row, chgPSIOrSupervisor, QStringLiteral("0"));
         for (int c = chgO2Initial; c <= chgO2Tank; ++c)
@@ -586,24 +607,21 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
             m_editor->cancel();
             return Step::Leave;
         }
-        amount = price.times(q.value);
+        units = q.value;
         g.setTextMatrix(row, chgQty, hoursText(text, q));
     }
     // The line keeps its own answer, so that a price entered afterwards
     // keeps the surcharge; a line not asked carries none.
     g.setTextMatrix(row, chgStat, QString());
     if (gIsStat && !gAutoORMarkUp && !gIsShowMarkUp) {
-        // The surcharge is added to the amount just computed, so a PSI
-        // reading keeps its price.
-        if (MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes) {
-            gStatAnswer = QStringLiteral("Y");
-            amount = amount + price.percent(rate(gCashStatRate));
-        } else {
-            gStatAnswer = QStringLiteral("N");
-        }
+        const bool stat = MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes;
+        gStatAnswer = stat ? QStringLiteral("Y") : QStringLiteral("N");
         g.setTextMatrix(row, chgStat, gStatAnswer);
     }
-    setMoney(row, chgAmount, amount.rounded());
+    // An oxygen line keeps the units it was priced by, which its cell does not show.
+    LineChoices choices = LineChoices::fromText(g.TextMatrix(row, chgChoices));
+    choices.units = dept == QLatin1String("OX") ? std::optional<Decimal>(units) : std::nullopt;
+    g.setTextMatrix(row, chgChoices, choices.toText());
     if (DoctorsMealOn && g.TextMatrix(row, chgDept) == QLatin1String("OR")) {
         frmMeals& meals = form<frmMeals>();
         meals.Procedure = g.TextMatrix(row, chgDesc);
@@ -615,9 +633,26 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
             g.setTextMatrix(row, chgMealRemarks, meals.MealRemarks);
         }
     }
-    // The meal and the fee go on the amount as worked out, rounded once.
-    setAmount(row, amount);
+    setMoney(row, chgAmount, amountOf(row, price, units));
     return Step::Continue;
+}
+
+Decimal frmCharge::unitsOf(int row) const
+{
+    return LineChoices::fromText(mshflexEntry->TextMatrix(row, chgChoices)).units.value_or(quantityOf(row));
+}
+
+Money frmCharge::amountOf(int row, ExactMoney price, Decimal units)
+{
+    FlexGrid& g = *mshflexEntry;
+    ExactMoney amount = price.times(units);
+    if (gIsListCost && m_state.ListCostPatient && revenueLocation(g.TextMatrix(row, chgDept).trimmed()))
+        amount = amount + amount.percent(rate(lead(m_state.ListCostMarkUp)));
+    // The STAT surcharge goes on once, so a PSI reading keeps its price.
+    if (g.TextMatrix(row, chgStat) == QLatin1String("Y"))
+        amount = amount + price.percent(rate(gCashStatRate));
+    // The meal and the fee go on the amount as worked out, rounded once.
+    return Apply_InstrumentHandlingFee(row, Add_DoctorsMeal(row, amount)).rounded();
 }
 
 frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
@@ -626,7 +661,6 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
     const QString dept = g.TextMatrix(row, chgDept).trimmed();
     if (dept == QLatin1String("OX"))
         return Step::Continue;
-    const Decimal q = quantityOf(row);
     // Typed or pasted, a price outside what a line can hold is refused in words.
     const PriceCheck typed = checkPrice(text);
     if (typed.refusal != Refusal::None) {
@@ -636,14 +670,12 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
     }
     const Money first = Money::cell(g.TextMatrix(row, chgFirstPrice));
     // A typed price recomputes the amount as a typed quantity does: the
-    // line's own STAT answer and its doctors' meal included.
-    const bool stat = g.TextMatrix(row, chgStat) == QLatin1String("Y");
-    // An unchanged price entered again keeps the price it was worked out
-    // from; meal and fee go on the amount before it is rounded.
+    // line's own STAT answer and its doctors' meal included. An unchanged
+    // price entered again keeps the price it was worked out from.
     auto price = [&](Money p) {
         const ExactMoney exact = exactPriceFor(row, p);
         setPrice(row, exact);
-        setAmount(row, exactLineAmount(exact, q, stat, rate(gCashStatRate)));
+        setMoney(row, chgAmount, amountOf(row, exact, unitsOf(row)));
     };
     // A price below the looked-up one is refused where the hospital says so,
     // except for a procedure that may be charged at zero.

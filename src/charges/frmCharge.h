@@ -5,6 +5,7 @@
 // slip in one transaction (stock lines to the stock card, the others to the
 // station's charge log), prints the slip and lists what was posted, from
 // which lines are revoked and slips reprinted.
+#include "charges/roomprice.h"
 #include "entry/entryscreen.h"
 #include "entry/revocation.h"
 #include "entry/saverules.h"
@@ -51,7 +52,8 @@ enum ChargeCol {
     chgMealRemarks = 21,
     chgStat = 22, // "Y" or "N": the line's answer to the STAT question, empty when not asked
     chgExactPrice = 23, // the unit price as worked out, where a rate or mark-up ran it past the centavo; empty otherwise
-    chgColumns = 24
+    chgChoices = 24, // what the user chose while the line was priced (entry::LineChoices), to price it again as chosen
+    chgColumns = 25
 };
 
 // The posted list's columns.
@@ -384,13 +386,33 @@ protected:
     // Loads the posted list again after a revocation.
     virtual void reloadPosted();
 
+    // Prices a service line as a new line is priced (the window's policy,
+    // the hospital's switches, the user asked for a mark-up), the surcharge
+    // for the hour by the window's own operation; the line keeps the
+    // mark-up picked and whether the hour raised it.
+    entry::PricedService priceNewService(int row, const entry::ServiceQuote& quote, const std::function<bool(entry::ExactMoney&)>& afterTime);
+    // The amount of `units` of the line at the price as worked out: the
+    // list-cost mark-up of a stock item, the line's STAT surcharge, its
+    // doctors' meal and the instrument handling fee, rounded once. Every
+    // step that prices a line's amount works it out here.
+    entry::Money amountOf(int row, entry::ExactMoney price, entry::Decimal units);
+
 private:
     // The one question asked before the window goes, by Close or by the title bar.
     static bool confirmLeave();
-    // The line's room price in the room given: the rate of a service for
-    // the room's class without what the user chose on it, or a doctor's
-    // class rate; none for a line that does not depend on the room.
-    std::optional<entry::Money> roomPrice(int row, const QString& room);
+    // The line priced as a new line is priced in the room given, with the
+    // choices it holds: a service's rate for the room's class or a doctor's
+    // class rate, then the line's mark-up, surcharge for the hour and
+    // second-operation discount; none for a line that does not depend on
+    // the room. Reads, never writes the line.
+    std::optional<roomprice::Priced> priceInRoom(int row, const QString& room);
+    // A doctor's fee for the patient's class in the room given.
+    entry::Money doctorsRate(const QString& doctorCode, const QString& room) const;
+    // A procedure's price with the second-operation discount, to the centavo.
+    static entry::Money secondOperationPrice(entry::ExactMoney price);
+    // The units the line's amount is worked from: its quantity, or the
+    // hours or PSI units its oxygen reading gave.
+    entry::Decimal unitsOf(int row) const;
     // The list-cost mark-up of an amount (0 unless the patient is priced from list cost).
     entry::Money listCostMarkUp(entry::Money amount) const;
     // The line's quantity (0 when its cell holds none).

@@ -10,50 +10,31 @@ using entry::Money;
 
 namespace roomprice {
 
-namespace {
-
-// The amount times now / was, to the cent, half away from zero.
-Money scaled(Money amount, Money was, Money now)
-{
-    const __int128 n = __int128(amount.cents()) * now.cents();
-    const __int128 d = was.cents();
-    const __int128 q = n / d, r = n % d;
-    const bool up = 2 * (r < 0 ? -r : r) >= (d < 0 ? -d : d);
-    const bool negative = (n < 0) != (d < 0);
-    return Money::fromCents(qint64(up ? (negative ? q - 1 : q + 1) : q));
-}
-
-} // namespace
-
-LineMoney priceForRoom(const LineMoney& line, Money was, Money now, entry::Decimal quantity)
-{
-    if (was.isZero())
-        return {now, now, now.times(quantity) + line.addOn, line.addOn};
-    return {scaled(line.unitPrice, was, now), scaled(line.basePrice, was, now), scaled(line.amount - line.addOn, was, now) + line.addOn,
-            line.addOn};
-}
-
-QList<Repriced> priceLinesForRoom(const Lines& lines, const QString& was, const QString& now)
+QList<Repriced> priceLinesForRoom(const Lines& lines, const QString& now)
 {
     struct Change {
         int row;
-        Money was, now;
+        Priced priced;
     };
     QList<Change> changes;
-    for (int r = 1; r < lines.rows; ++r) {
-        const std::optional<Money> before = lines.roomPrice(r, was);
-        if (!before)
-            continue;
-        const std::optional<Money> after = lines.roomPrice(r, now);
-        if (after && *after != *before)
-            changes << Change{r, *before, *after};
-    }
+    for (int r = 1; r < lines.rows; ++r)
+        if (const std::optional<Priced> priced = lines.priceIn(r, now))
+            changes << Change{r, *priced};
     QList<Repriced> repriced;
     for (const Change& c : std::as_const(changes)) {
-        const LineMoney line = lines.money(c.row);
-        const LineMoney priced = priceForRoom(line, c.was, c.now, lines.quantity(c.row));
-        lines.setMoney(c.row, priced);
-        repriced << Repriced{lines.description(c.row), line.unitPrice, priced.unitPrice};
+        const Priced line = lines.current(c.row);
+        const Money was = line.unitPrice.rounded(), now = c.priced.unitPrice.rounded();
+        if (lines.typed(c.row)) {
+            // The user's price is the charge wherever the patient lies; the
+            // user reads what the room's own price is, to change it if need be.
+            if (now != line.basePrice)
+                repriced << Repriced{lines.description(c.row), was, now, true};
+            continue;
+        }
+        if (!(line.unitPrice == c.priced.unitPrice) || line.amount != c.priced.amount || line.basePrice != c.priced.basePrice)
+            lines.setPriced(c.row, c.priced);
+        if (was != now)
+            repriced << Repriced{lines.description(c.row), was, now};
     }
     return repriced;
 }
@@ -80,8 +61,14 @@ QString Repriced_Message(const QString& room, const QList<Repriced>& lines)
         text += QStringLiteral(": the charges entered cost the same there.");
     } else {
         text += QStringLiteral(": the charges entered were priced again for it.") + vbCrLf;
-        for (const Repriced& l : lines)
-            text += vbCrLf + l.description.trimmed() + QStringLiteral(": ") + l.was.toString() + QStringLiteral(" is now ") + l.now.toString();
+        for (const Repriced& l : lines) {
+            text += vbCrLf + l.description.trimmed() + QStringLiteral(": ");
+            if (l.kept)
+                text += QStringLiteral("kept its typed price ") + l.was.toString() + QStringLiteral(" (") + l.now.toString()
+                    + QStringLiteral(" in this room)");
+            else
+                text += l.was.toString() + QStringLiteral(" is now ") + l.now.toString();
+        }
     }
     return text + vbCrLf + vbCrLf + QStringLiteral("Please check them and save again.");
 }
@@ -92,7 +79,7 @@ std::optional<QString> takePresentRoom(ChargePatient& patient, const Lines& line
     const QString now = Get_PresentRoom(db(), patient.txtId, patient.txtPno, was);
     if (now.trimmed() == was.trimmed())
         return std::nullopt;
-    const QList<Repriced> repriced = priceLinesForRoom(lines, was, now);
+    const QList<Repriced> repriced = priceLinesForRoom(lines, now);
     moveTo(patient, now);
     return Repriced_Message(now, repriced);
 }

@@ -3,11 +3,14 @@
 // room when it opens; when another workstation moves the patient meanwhile,
 // the window's save is refused, and the window then takes the room the
 // patient is in now and prices its lines again for that room's class,
-// keeping every line the user typed. A line depends on the room through its
-// room price (the rate of the room's class for a service, a doctor's class
-// rate); stock items and package lines do not. Every price and amount of the
-// line that was worked out from that price changes in its proportion, so a
-// surcharge, discount or mark-up on it stays what it was in per cent.
+// keeping every line the user typed. A line depends on the room through the
+// rate of the room's class (a service's, a doctor's class rate, a package's);
+// stock items do not. Such a line is priced again as the window prices a new
+// line in that room: its rate looked up afresh, then the choices the user
+// made on it applied again as made (a flat add-on stays its amount, a
+// percentage its percentage, STAT and the rest as the line had them), and
+// its amount worked from the price and rounded once. A price the user typed
+// stays the user's.
 #include "platform/vb/money.h"
 
 #include <QList>
@@ -20,45 +23,45 @@ struct ChargePatient;
 
 namespace roomprice {
 
-// One line's money as its window holds it.
-struct LineMoney {
-    entry::Money unitPrice;
+// One line's money as its window prices it.
+struct Priced {
+    entry::ExactMoney unitPrice; // as worked out; the line shows it rounded
     entry::Money basePrice; // the price as looked up: the floor of a typed price
     entry::Money amount;
-    entry::Money addOn; // a part of the amount not worked out from the price (a doctors' meal)
 };
 
-// The line's money in the room it is in now, where `was` and `now` are its
-// room price in the room left and in the present one. A line that had no
-// room price in the room left takes the present one as its prices, and its
-// quantity's worth of it as its amount.
-LineMoney priceForRoom(const LineMoney& line, entry::Money was, entry::Money now, entry::Decimal quantity);
-
-// A line whose unit price changed with the room.
+// A line that the room changed: priced again, or kept at the price the user typed.
 struct Repriced {
     QString description;
-    entry::Money was, now;
+    entry::Money was, now; // the unit price; for a kept line, its typed price and the price looked up in the new room
+    bool kept = false;
 };
 
 // A window's lines as the room's pricing reads and writes them: rows 1 to
 // rows - 1 of its grid.
 struct Lines {
     int rows = 0;
-    // The line's room price in a room; none for a line that has none.
-    std::function<std::optional<entry::Money>(int row, const QString& room)> roomPrice;
-    std::function<LineMoney(int row)> money;
-    std::function<void(int row, const LineMoney&)> setMoney;
-    std::function<entry::Decimal(int row)> quantity;
+    // The line priced as the window prices a new line in the room, with the
+    // choices the line holds; none for a line whose price does not depend on
+    // the room. Reads, never writes the line.
+    std::function<std::optional<Priced>(int row, const QString& room)> priceIn;
+    // The line's unit price and amount as it holds them.
+    std::function<Priced(int row)> current;
+    // Whether the line's unit price is one the user typed over the looked-up one.
+    std::function<bool(int row)> typed;
+    std::function<void(int row, const Priced&)> setPriced;
     std::function<QString(int row)> description;
 };
 
-// Prices again for the room `now` every line whose room price there differs
-// from the one in the room `was`, and answers the lines it changed. Every
-// line's room prices are read before any line changes.
-QList<Repriced> priceLinesForRoom(const Lines& lines, const QString& was, const QString& now);
+// Prices again for the room `now` every line whose price depends on the
+// room, and answers the lines it changed and the typed prices it kept (those
+// whose looked-up price differs there). Every line is priced before any
+// line changes.
+QList<Repriced> priceLinesForRoom(const Lines& lines, const QString& now);
 
-// What a window says when it took the present room: the room, and each line
-// priced again (none when the prices are the same there).
+// What a window says when it took the present room: the room, each line
+// priced again and each typed price kept (none when the prices are the same
+// there).
 QString Repriced_Message(const QString& room, const QList<Repriced>& lines);
 
 // An entry window's patient as the database has it now: when the patient

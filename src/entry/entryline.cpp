@@ -297,6 +297,51 @@ MarkedUp applyMarkUp(ExactMoney price, const MarkUp& m)
     return marked(price, QString());
 }
 
+QString LineChoices::toText() const
+{
+    QStringList parts;
+    switch (markUp.op) {
+    case MarkUp::Op::Factor:
+        parts << QStringLiteral("x") + markUp.value.plain();
+        break;
+    case MarkUp::Op::Share:
+        parts << QStringLiteral("*") + markUp.value.plain();
+        break;
+    case MarkUp::Op::Add:
+        parts << QStringLiteral("+") + markUp.value.plain();
+        break;
+    case MarkUp::Op::None:
+        break;
+    }
+    if (afterTime)
+        parts << QStringLiteral("A");
+    if (portable)
+        parts << QStringLiteral("P");
+    if (units)
+        parts << QStringLiteral("u") + units->plain();
+    return parts.join(QLatin1Char(' '));
+}
+
+LineChoices LineChoices::fromText(const QString& text)
+{
+    LineChoices c;
+    for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QChar kind = part.front();
+        const std::optional<Decimal> value = Decimal::parse(part.mid(1));
+        if (kind == u'A')
+            c.afterTime = true;
+        else if (kind == u'P')
+            c.portable = true;
+        else if (kind == u'u')
+            c.units = value;
+        else if (value && (kind == u'x' || kind == u'*' || kind == u'+'))
+            c.markUp = {kind == u'x' ? MarkUp::Op::Factor : kind == u'*' ? MarkUp::Op::Share
+                                                                         : MarkUp::Op::Add,
+                        *value};
+    }
+    return c;
+}
+
 TypedPrice priceTyped(const EntryLine& line, Money typed, const PricePolicy& policy)
 {
     const Decimal quantity = line.quantity.value_or(Decimal());

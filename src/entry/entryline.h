@@ -156,6 +156,20 @@ struct MarkedUp {
 };
 MarkedUp applyMarkUp(ExactMoney price, const MarkUp& markUp);
 
+// What the user chose on a line while it was priced, kept with the line so
+// that the line can be priced again (when the patient has moved to another
+// room) with the same choices, without asking again: a flat add-on stays its
+// amount and a percentage its percentage. Written into a hidden cell of the
+// line; an empty cell is a line without choices.
+struct LineChoices {
+    MarkUp markUp; // the mark-up picked for it
+    bool afterTime = false; // raised for the hour or a holiday
+    bool portable = false; // the portable machine's fee added
+    std::optional<Decimal> units; // the units its amount was worked from (a PSI reading's, hours), where they are not its quantity
+    QString toText() const;
+    static LineChoices fromText(const QString& text);
+};
+
 // ---- Typed prices -------------------------------------------------------------
 
 // How one screen takes a unit price typed into a line.

@@ -173,11 +173,6 @@ entry::MarkUp Get_ChosenMarkUp()
     return {op, entry::Decimal::fromDouble(gMarkUpValue).value_or(entry::Decimal())};
 }
 
-entry::MarkedUp Apply_ChosenMarkUp(entry::Money price)
-{
-    return entry::applyMarkUp(entry::ExactMoney(price), Get_ChosenMarkUp());
-}
-
 entry::PricingAsks Screen_PricingAsks()
 {
     entry::PricingAsks a;

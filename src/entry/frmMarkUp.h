@@ -40,9 +40,6 @@ private:
 // table applies its operation: "*" raises the price by the share, "+" adds
 // the amount; the older table's value is a factor.
 entry::MarkUp Get_ChosenMarkUp();
-// What that mark-up makes of a price, and the line's note of it ("" when
-// none was chosen).
-entry::MarkedUp Apply_ChosenMarkUp(entry::Money price);
 
 // What the entry screens' service pricing asks while a line is typed: the
 // server's clock, the hospital's holidays, the mark-up dialog, and a

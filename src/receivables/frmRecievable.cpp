@@ -717,8 +717,7 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
         price = exactPrice(row);
         return raised;
     };
-    const entry::PricedService priced =
-        entry::priceService(quote, entry::PricingSwitches::hospital(), latePricing(), Screen_PricingAsks(), afterTime);
+    const entry::PricedService priced = priceNewService(row, quote, afterTime);
     setPrice(row, priced.exactPrice);
     if (priced.markUpAsked)
         g.setTextMatrix(row, chgMarkUp, priced.markUpNote);

@@ -485,43 +485,45 @@ private slots:
 
     // Another workstation moves the patient from 301 (class C) to 302
     // (class I) while a line is on the screen; Refresh takes the room the
-    // patient is in now and prices the line again for it, saying so. What
-    // was worked out from the room's rate (the price, one typed over it,
-    // the STAT surcharge) changes in its proportion; a doctors' meal on the
-    // line stays as it was, and a stock item costs the same in any room.
+    // patient is in now and prices the line again for it, saying so: the
+    // rate of 302's class, the line's STAT answer and doctors' meal as the
+    // line had them. A price typed over the rate stays the user's, and the
+    // notice says so; a stock item costs the same in any room.
     void linePricedAgainForThePresentRoom_data()
     {
         QTest::addColumn<QStringList>("line");
-        QTest::addColumn<bool>("meals");
+        QTest::addColumn<QString>("setup");
         QTest::addColumn<QStringList>("priced"); // unit price, amount, price as looked up
         QTest::addColumn<QString>("said");
         const QString recovery = QStringLiteral("RECOVERY ROOM: 1200.00 is now 1800.00");
-        QTest::newRow("priced by the room") << QStringList{"OR", "OR010", "RECOVERY ROOM", "2", "1200", "2400", "", "", "", "1200"} << false
+        QTest::newRow("priced by the room") << QStringList{"OR", "OR010", "RECOVERY ROOM", "2", "1200", "2400", "", "", "", "1200"} << ""
                                             << QStringList{"1800", "3600", "1800"} << recovery;
         QStringList stat{"OR", "OR010", "RECOVERY ROOM", "2", "1200", "3000", "", "", "", "1200"};
         stat << QStringList(11) << "Y";
-        QTest::newRow("STAT surcharge") << stat << false << QStringList{"1800", "4500", "1800"} << recovery;
+        QTest::newRow("STAT surcharge") << stat << "UPDATE PATIENT_DATA..tbHospitalInfo SET isstat = 1, CashStatRate = 50"
+                                        << QStringList{"1800", "4500", "1800"} << recovery;
         QTest::newRow("price typed over") << QStringList{"OR", "OR010", "RECOVERY ROOM", "2", "1500", "3000", "", "", "", "1200", "SUPER01"}
-                                          << false << QStringList{"2250", "4500", "1800"}
-                                          << "RECOVERY ROOM: 1500.00 is now 2250.00";
+                                          << "" << QStringList{"1500", "3000", "1200"}
+                                          << "RECOVERY ROOM: kept its typed price 1500.00 (1800.00 in this room)";
         QStringList meal{"OR", "OR010", "RECOVERY ROOM", "2", "1200", "2700", "", "", "", "1200"};
         meal << QStringList(9) << "300"
              << "LUNCH";
-        QTest::newRow("doctors' meal") << meal << true << QStringList{"1800", "3900", "1800"} << recovery;
-        QTest::newRow("stock item") << QStringList{"PH", "1001", "CEFAZOLIN", "2", "350", "700", "PH1", "", "", "350"} << false
+        QTest::newRow("doctors' meal") << meal << "INSERT INTO STATION..tbNursing_Settings (ORDRMealDoctors) VALUES (1)"
+                                       << QStringList{"1800", "3900", "1800"} << recovery;
+        QTest::newRow("stock item") << QStringList{"PH", "1001", "CEFAZOLIN", "2", "350", "700", "PH1", "", "", "350"} << ""
                                     << QStringList{"350", "700", "350"} << QString();
     }
     void linePricedAgainForThePresentRoom()
     {
         QFETCH(QStringList, line);
-        QFETCH(bool, meals);
+        QFETCH(QString, setup);
         QFETCH(QStringList, priced);
         QFETCH(QString, said);
         db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
                                     "ORSection, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI) VALUES "
                                     "('OR010', 'RECOVERY ROOM', 'OR', '', '', 900, 1000, 1200, 1300, 1400, 1500, 1600, 1700, 1800)"));
-        if (meals)
-            db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (ORDRMealDoctors) VALUES (1)"));
+        if (!setup.isEmpty())
+            db().execute(setup);
         frmCharge& f = open();
         putLine(f, 1, line);
         f.Text1->setText(QStringLiteral("C, %1").arg(line.at(4))); // as pricing the line showed it

@@ -80,17 +80,7 @@ private slots:
         QVERIFY(scenario::findRow(f.MSHFlexList, pstSlip, QStringLiteral("OR7001")) > 0);
 
         // An operating-room procedure, priced with a mark-up of the table.
-        ms.expectModal(QStringLiteral("frmMarkUp"), [](QDialog*) {
-            frmMarkUp& m = form<frmMarkUp>();
-            const int row = scenario::findRow(m.mshFlexMarkUp, 1, QStringLiteral("ADDITIONAL INSTRUMENT SET"));
-            if (row < 0)
-                return 0;
-            // The box's indicator, at its left.
-            QTest::mouseClick(m.chkMarkup.data(), Qt::LeftButton, {}, QPoint(6, m.chkMarkup->height() / 2));
-            scenario::clickCell(m.mshFlexMarkUp, row, 1);
-            QTest::mouseClick(m.cmdOption.data(), Qt::LeftButton);
-            return 0;
-        });
+        scenario::pickMarkUp(ms, QStringLiteral("ADDITIONAL INSTRUMENT SET"));
         ms.expectContaining(QStringLiteral("second operation"), vbNo);
         ms.expect(QStringLiteral("Is it a major operation?"), vbYes);
         ms.expectModal(QStringLiteral("frmListProcedures"), [](QDialog*) {

@@ -7,6 +7,7 @@
 
 #include "chart/frmFinal.h"
 #include "components/registry.h"
+#include "entry/frmMarkUp.h"
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/mdiORMenu.h"
 #include "platform/db/connection.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
@@ -545,6 +547,23 @@ void enterInCell(CellEditor* editor, const QString& text)
     box->selectAll();
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Return);
+}
+
+void pickMarkUp(MessageScript& ms, const QString& description)
+{
+    ms.expectModal(QStringLiteral("frmMarkUp"), [description](QDialog*) {
+        frmMarkUp& m = form<frmMarkUp>();
+        const int row = findRow(m.mshFlexMarkUp, 1, description);
+        if (row < 0) {
+            QTest::mouseClick(m.cmdCancel.data(), Qt::LeftButton);
+            return 0;
+        }
+        // The box's indicator, at its left.
+        QTest::mouseClick(m.chkMarkup.data(), Qt::LeftButton, {}, QPoint(6, m.chkMarkup->height() / 2));
+        clickCell(m.mshFlexMarkUp, row, 1);
+        QTest::mouseClick(m.cmdOption.data(), Qt::LeftButton);
+        return 0;
+    });
 }
 
 void expectIssuedItemPick(MessageScript& ms, const QString& item)

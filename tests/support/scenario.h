@@ -144,6 +144,10 @@ void sendCartAs(MessageScript& ms, QWidget* orders, const QString& user);
 // Types into the cell editor that stands over a grid, then Enter (the test
 // fails when the editor is not open).
 void enterInCell(CellEditor* editor, const QString& text);
+// The mark-up dialog answered as a user does: the box ticked at its
+// indicator, the mark-up of that description clicked and chosen; the dialog
+// cancelled when the list does not hold it.
+void pickMarkUp(MessageScript& ms, const QString& description);
 
 // The list of a patient's issued items that opens next: the user clicks the
 // row of `item` and OK (the test fails when the list does not show it).
