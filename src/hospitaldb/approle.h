@@ -15,6 +15,12 @@
 // the audit table takes new rows only. The connection carries its session,
 // and a signature's password check is kept with it: an audit row the
 // workstation adds may name only the session's employee or such a signer.
+// A session is bound to the server process of the connection that logged in:
+// it ends with that connection (the program's exit logs out; a workstation
+// switched off, or a connection the network or a restart dropped, leaves a
+// token no other connection can use), and after 12 hours at the latest. The
+// server refuses an ended one in words and removes it at the next log-in or
+// log-out anywhere.
 //
 // Hashes made before the server checked passwords are Argon2id (the
 // embedded engine's scheme). The server cannot compute those, so the
@@ -102,8 +108,9 @@ void logOut(Connection& c);
 // connection (db()) then acts in his name.
 void openSessionAsOwner(Connection& owner, const QString& employee);
 // PostgreSQL: tells the connection this workstation's session again when it
-// lacks it (a reconnect forgets what the server was told at log-in). An
-// audit row is taken only from a connection in a session the server issued.
+// lacks it. An audit row is taken only from a connection in a session the
+// server issued to it: a connection made anew after the one that logged in
+// was lost is told, and refused with the words that the log-in has ended.
 void carrySession(Connection& c);
 
 // The employee changes his own password, proving it by the old one. False

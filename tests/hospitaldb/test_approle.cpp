@@ -68,6 +68,23 @@ QString refusalOf(const std::function<void()>& check)
     return QString();
 }
 
+// The words of a log-in used past its end, or by another connection.
+const QString kEnded = QStringLiteral("This log-in has ended, so this was not done: a log-in lasts as long as the workstation's "
+                                      "connection to the server that made it, and at most 12 hours. Please log in again.");
+
+// The log-ins the server keeps for an employee (PostgreSQL).
+int sessionsOf(const QString& employee)
+{
+    return testdb::owner().scalar(QStringLiteral("SELECT count(*) FROM password.tbloginsessions WHERE employeeid = ?"), {employee}).toInt();
+}
+
+// Another workstation's log-in (the owner's, which opens its session as
+// every log-in does).
+void nextLogInElsewhere()
+{
+    testdb::owner().scalar(QStringLiteral("SELECT password.open_session('NURSE01')"));
+}
+
 int auditRows()
 {
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs")).toInt();
@@ -277,44 +294,118 @@ private slots:
         }
     }
 
-    // A connection that lost what the server was told at log-in (a reconnect)
-    // is refused in words until it is told its session again.
-    void aReconnectCarriesTheSession()
+    // A log-in lasts as long as the connection that made it: a connection
+    // made anew (the program's own reconnect after the server or the network
+    // dropped it) is told the session again and refused in words, and so is
+    // every audit row from it, until the user logs in again.
+    void aLogInEndsWithItsConnection_data()
     {
-        SKIP_UNLESS_POSTGRES();
-        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
-        db().connect(testdb::spec());
-        const QString insert = QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) VALUES ('A2', 'Log In', 'NURSE01')");
-        try {
-            db().execute(insert);
-            QFAIL("a connection in no session added an audit row");
-        } catch (const DbError& e) {
-            QVERIFY2(e.Description().contains(QLatin1String("Please log in again.")), qPrintable(e.Description()));
-        }
-        hospitaldb::carrySession(db());
-        db().execute(insert);
-        QCOMPARE(auditRows(), 2);
+        QTest::addColumn<bool>("dropped"); // by the server; else connected anew by the program
+        QTest::newRow("connected anew") << false;
+        QTest::newRow("dropped by the server") << true;
     }
-
-    // The server ends the connection (a restart, a network fault); the
-    // statement that finds it gone opens it again, back in the session, and
-    // writes as though nothing happened.
-    void aDroppedConnectionComesBackInItsSession()
+    void aLogInEndsWithItsConnection()
     {
         SKIP_UNLESS_POSTGRES();
+        QFETCH(bool, dropped);
         QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
         const qint64 pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-        testdb::owner().execute(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
-        db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) VALUES ('A2', 'Vital signs', 'NURSE01')"));
+        if (dropped)
+            QVERIFY(testdb::owner().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).toBool());
+        else
+            db().connect(testdb::spec());
+        hospitaldb::carrySession(db());
+        try {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) VALUES ('A2', 'Vital signs', 'NURSE01')"));
+            QFAIL("a connection that did not log in added an audit row in the log-in's name");
+        } catch (const DbError& e) {
+            QVERIFY2(e.Description().contains(kEnded), qPrintable(e.Description()));
+        }
         QVERIFY(db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() != pid);
+        QCOMPARE(auditRows(), 1);
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) VALUES ('A2', 'Vital signs', 'NURSE01')"));
         QCOMPARE(auditRows(), 2);
-        // Logged out, a new connection is in no session.
-        hospitaldb::logOut(db());
-        const qint64 again = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-        testdb::owner().execute(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {again});
-        QVERIFY_THROWS_EXCEPTION(DbError, db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) "
-                                                                      "VALUES ('A3', 'Vital signs', 'NURSE01')")));
-        QCOMPARE(auditRows(), 2);
+        // The ended log-in was removed by the new one.
+        QCOMPARE(sessionsOf(QStringLiteral("NURSE01")), 1);
+    }
+
+    // The supervisor's token in the hands of a plain client of the
+    // workstations' role, on a connection of its own: refused while the
+    // workstation that logged in is still connected, and after it was
+    // switched off without logging out; nothing is changed in the
+    // supervisor's name. The next log-in anywhere removes a log-in whose
+    // connection is gone.
+    void aTokenServesOnlyTheConnectionThatLoggedIn_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("the workstation still connected") << false;
+        QTest::newRow("the workstation switched off") << true;
+    }
+    void aTokenServesOnlyTheConnectionThatLoggedIn()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(bool, killed);
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        const QString token = db().scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString();
+        QCOMPARE(token.size(), 64);
+        const WhoIsWho before;
+        if (killed) {
+            const qint64 pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            QVERIFY(testdb::owner().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).toBool());
+            db().close();
+        }
+        Connection other(QStringLiteral("plain-client"));
+        other.connect(testdb::spec());
+        try {
+            other.execute(QStringLiteral("SELECT station.change_user_rights('NURSE01', '|1|29', ?, 'OR')"), {token});
+            QFAIL("another connection acted with the supervisor's token");
+        } catch (const DbError& e) {
+            QVERIFY2(e.Description().contains(kEnded), qPrintable(e.Description()));
+        }
+        QCOMPARE(other.sealedScalar(QStringLiteral("password.resume_session(text)"), {token}), 0);
+        try {
+            other.execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) VALUES ('A2', 'x', 'SUPER01')"));
+            QFAIL("another connection added an audit row in the supervisor's name");
+        } catch (const DbError& e) {
+            QVERIFY2(e.Description().contains(kEnded), qPrintable(e.Description()));
+        }
+        if (killed)
+            db().connect(testdb::spec());
+        before.verifyUnchanged();
+        nextLogInElsewhere();
+        QCOMPARE(sessionsOf(QStringLiteral("SUPER01")), killed ? 0 : 1);
+    }
+
+    // A log-in lasts a working shift at most, however long its connection
+    // lives: past it, what it is used for is refused in words, and the next
+    // log-in or log-out removes it.
+    void aLogInLastsAShiftAtMost_data()
+    {
+        QTest::addColumn<int>("minutes"); // how long ago the log-in was made
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("11 hours 59 minutes") << 11 * 60 + 59 << false;
+        QTest::newRow("12 hours 1 minute") << 12 * 60 + 1 << true;
+        QTest::newRow("30 days") << 30 * 24 * 60 << true;
+    }
+    void aLogInLastsAShiftAtMost()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(int, minutes);
+        QFETCH(bool, ended);
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        testdb::owner().execute(QStringLiteral("UPDATE password.tbloginsessions SET issued = issued - ? * interval '1 minute' WHERE employeeid = 'SUPER01'"),
+                                {minutes});
+        QString refused;
+        try {
+            hospitaldb::saveUserRights(db(), QStringLiteral("NURSE01"), QStringLiteral("|1|6"), QStringLiteral("SUPER01"), kOr);
+        } catch (const DbError& e) {
+            refused = e.Description();
+        }
+        QVERIFY2(ended == refused.contains(kEnded), qPrintable(refused));
+        QCOMPARE(rightsOf(QStringLiteral("NURSE01")), ended ? QStringLiteral("|1") : QStringLiteral("|1|6"));
+        nextLogInElsewhere();
+        QCOMPARE(sessionsOf(QStringLiteral("SUPER01")), ended ? 0 : 1);
     }
 
     // The server shows the statement each session is running to every other
