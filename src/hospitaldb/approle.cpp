@@ -30,11 +30,12 @@ const char* const kPgcrypto = "CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA pu
 // in a session's name. A log-in is bound to the server process of the
 // connection that made it: its number and a mark only that process holds
 // (the number of a temporary table of its own, which no other process sees
-// and which goes with it). Until the owner's tools hand one over
-// (open_session), a session is bound to none.
+// and which goes with it), and to the address the server saw the
+// workstation at. Until the owner's tools hand one over (open_session), a
+// session is bound to none.
 const char* const kSessions = "CREATE TABLE IF NOT EXISTS password.tbloginsessions (tokendigest bytea PRIMARY KEY, "
                               "employeeid text NOT NULL, hostname text, issued timestamptz NOT NULL DEFAULT clock_timestamp(), "
-                              "backendpid integer, backendmark oid)";
+                              "backendpid integer, backendmark oid, clientaddress text)";
 
 // How long a log-in lasts at most: a working shift. It ends sooner with the
 // connection that made it.
@@ -82,27 +83,45 @@ RETURNS void LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $f
 BEGIN
     IF p_token ~ '^[0-9a-f]{64}$'
        AND EXISTS (SELECT 1 FROM password.tbloginsessions WHERE tokendigest = public.digest(decode(p_token, 'hex'), 'sha256')) THEN
-        RAISE EXCEPTION 'This log-in has ended, so this was not done: a log-in lasts as long as the workstation''s connection '
-                        'to the server that made it, and at most % hours. Please log in again.',
+        RAISE EXCEPTION 'This log-in has ended or is another connection''s, so this was not done: a log-in serves only the '
+                        'workstation that made it, while the program runs there, and at most % hours. Please log in again.',
             extract(epoch FROM password.log_in_lasts())::int / 3600;
     END IF;
     RAISE EXCEPTION 'The server does not know this log-in, so this was not done. Please log in again.';
 END
 $fn$)sql";
 
-// Removes the log-ins whose connection is gone and those past their time;
-// rows another session holds go with a later clean-up. Every log-in and
-// log-out runs it, so no row of a workstation that was switched off, or
-// lost its connection, outlives the next log-in anywhere.
+// Removes the log-ins past their time; rows another session holds go with
+// a later clean-up. Every log-in and log-out runs it.
 const char* const kEndLapsedSessions = R"sql(
 CREATE OR REPLACE FUNCTION password.end_lapsed_sessions()
 RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
 BEGIN
     DELETE FROM password.tbloginsessions WHERE ctid = ANY (ARRAY(
-        SELECT s.ctid FROM password.tbloginsessions s
-         WHERE s.issued <= clock_timestamp() - password.log_in_lasts()
-            OR (s.backendpid IS NOT NULL AND NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = s.backendpid))
+        SELECT s.ctid FROM password.tbloginsessions s WHERE s.issued <= clock_timestamp() - password.log_in_lasts()
          LIMIT 1000 FOR UPDATE SKIP LOCKED));
+END
+$fn$)sql";
+
+// Binds a session to this connection when it may be: one the owner's tools
+// opened for a workstation and no connection took yet, or one that a
+// connection from the same address holds or held (the workstation's own
+// connection made anew after the server or the network dropped it, while
+// the server may not have noticed yet that the old one is gone: that one
+// loses it). A session past its time stays where it is.
+const char* const kBindSession = R"sql(
+CREATE OR REPLACE FUNCTION password.bind_session(p_token text)
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_address text := coalesce(host(inet_client_addr()), 'local');
+BEGIN
+    IF p_token !~ '^[0-9a-f]{64}$' THEN
+        RETURN;
+    END IF;
+    UPDATE password.tbloginsessions s SET backendpid = pg_backend_pid(), backendmark = password.backend_mark(), clientaddress = v_address
+     WHERE s.tokendigest = public.digest(decode(p_token, 'hex'), 'sha256')
+       AND s.issued > clock_timestamp() - password.log_in_lasts()
+       AND (s.backendpid IS NULL OR s.clientaddress = v_address);
 END
 $fn$)sql";
 
@@ -401,28 +420,22 @@ BEGIN
     PERFORM set_config('quillmere.session', '', false);
     IF v_outcome = 'ok' THEN
         v_token := password.open_session(p_employee);
-        UPDATE password.tbloginsessions SET backendpid = pg_backend_pid(), backendmark = password.backend_mark()
-         WHERE tokendigest = public.digest(decode(v_token, 'hex'), 'sha256');
+        PERFORM password.bind_session(v_token);
         PERFORM set_config('quillmere.session', v_token, false);
     END IF;
     RETURN password.outcome_number(v_outcome);
 END
 $fn$)sql";
 
-// Tells a connection the session it acts in; 1 when that is a log-in of
-// this connection, 0 otherwise (a new connection after the server or the
-// network dropped the one that logged in: that log-in has ended). A session
-// the owner's tools opened for a workstation is bound to the first
-// connection that is told it.
+// Tells a connection the session it acts in (the workstation's connection
+// made anew after the server or the network dropped it); 1 when the session
+// is this connection's now, 0 otherwise.
 const char* const kResumeSession = R"sql(
 CREATE OR REPLACE FUNCTION password.resume_session(p_session text)
 RETURNS integer LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 BEGIN
     PERFORM set_config('quillmere.session', coalesce(p_session, ''), false);
-    IF p_session ~ '^[0-9a-f]{64}$' THEN
-        UPDATE password.tbloginsessions SET backendpid = pg_backend_pid(), backendmark = password.backend_mark()
-         WHERE tokendigest = public.digest(decode(p_session, 'hex'), 'sha256') AND backendpid IS NULL;
-    END IF;
+    PERFORM password.bind_session(p_session);
     RETURN CASE WHEN password.connection_session() IS NULL THEN 0 ELSE 1 END;
 END
 $fn$)sql";
@@ -630,6 +643,7 @@ const char* const kInternalFunctions[] = {
     "password.live_session(text)",
     "password.refuse_session(text)",
     "password.end_lapsed_sessions()",
+    "password.bind_session(text)",
     "station.holds_right(text, text)",
     "station.audit_row_actor()",
 };
@@ -760,7 +774,7 @@ QStringList guardedWriteFunctions()
                     QString::fromLatin1(kFailedChecks), QString::fromLatin1(kFailedChecksIndex), QString::fromLatin1(kFailedChecksAddressIndex),
                     QString::fromLatin1(kFailedChecksAgeIndex), QString::fromLatin1(kCheckCounts), QString::fromLatin1(kCheckCountsAgeIndex)};
     for (const char* f : {kDropOtherAnswers, kThrottleCheck, kNoteCheck, kSecretMatches, kCheckedEmployee, kCheckOutcome, kOutcomeNumber, kHashSetting,
-                          kLogInLasts, kBackendMark, kLiveSession, kRefuseSession, kEndLapsedSessions, kConnectionSession, kCheckPassword, kOpenSession, kLogIn, kResumeSession, kLogOut, kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kRequireVerifiedActor,
+                          kLogInLasts, kBackendMark, kLiveSession, kRefuseSession, kEndLapsedSessions, kBindSession, kConnectionSession, kCheckPassword, kOpenSession, kLogIn, kResumeSession, kLogOut, kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kRequireVerifiedActor,
                           kAuditRowActor, kAccessCodeSettings, kCheckAccessCode})
         out << QString::fromUtf8(f).trimmed();
     // A new function may be run by anyone until it is revoked: none is
@@ -965,20 +979,18 @@ PasswordCheck logIn(Connection& c, const QString& employee, const QString& passw
     // well-formed token logs in; anything else is rolled back.
     bool reading = false;
     QString token;
-    qint64 madeOn = -1;
     const auto readToken = [&](int answer) {
         if (outcomeOf(answer) != PasswordCheck::Matches)
             return;
         reading = true;
-        madeOn = c.connectsMade();
         token = c.scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString();
         if (!wellFormedToken(token)) {
             reading = false;
             throw DbError(QStringLiteral("The database server answered the log-in with something that is no log-in, so nobody was "
                                          "logged in. Please ask your IT department to check the connection to the server."));
         }
-        // A connection made anew is told the session again: the server
-        // takes it there only while it is the connection that logged in.
+        // A connection made again to ask what became of the commit comes
+        // back in the session.
         keepSessionCall(c, kResumeSessionCall, token);
     };
     PasswordCheck outcome = PasswordCheck::WrongIdOrPassword;
@@ -998,13 +1010,6 @@ PasswordCheck logIn(Connection& c, const QString& employee, const QString& passw
     if (outcome != PasswordCheck::Matches)
         return outcome;
     gSession = token;
-    // The answer to its COMMIT was lost and the connection made anew: the
-    // log-in the server kept lasted only as long as the connection that made
-    // it, and is ended rather than left to the server's clean-up.
-    if (c.connectsMade() != madeOn) {
-        logOut(c);
-        throw DbError(lostLogIn());
-    }
     return PasswordCheck::Matches;
 }
 
@@ -1158,16 +1163,18 @@ void traceCleanUpSkipsHeldRows(Connection&) { }
 // ones that answer a number; the version step itself has nothing to change.
 void sealedCallsAnswerNumbers(Connection&) { }
 
-// A log-in is bound to the connection that made it and lasts a working
-// shift at most; quillmere-dbsetup replaces the functions that read a token.
-// The log-ins made before are tied to no connection: they end here.
+// A log-in is bound to the connection that made it (and a connection made
+// anew from the same address) and lasts a working shift at most;
+// quillmere-dbsetup replaces the functions that read a token. The log-ins
+// made before are tied to no connection: they end here.
 void logInsEndWithTheirConnection(Connection& c)
 {
     if (c.engine() != Engine::PostgreSQL)
         return;
     c.execute(QStringLiteral("DELETE FROM password.tbloginsessions"));
     c.execute(QStringLiteral("ALTER TABLE password.tbloginsessions ADD COLUMN IF NOT EXISTS backendpid integer, "
-                             "ADD COLUMN IF NOT EXISTS backendmark oid, ALTER COLUMN issued TYPE timestamptz"));
+                             "ADD COLUMN IF NOT EXISTS backendmark oid, ADD COLUMN IF NOT EXISTS clientaddress text, "
+                             "ALTER COLUMN issued TYPE timestamptz"));
 }
 } // namespace
 REGISTER_MIGRATION(130, "Passwords and rights change through the owner's functions; audit rows are kept", passwordsAndRightsThroughTheOwner);

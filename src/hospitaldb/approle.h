@@ -15,12 +15,14 @@
 // the audit table takes new rows only. The connection carries its session,
 // and a signature's password check is kept with it: an audit row the
 // workstation adds may name only the session's employee or such a signer.
-// A session is bound to the server process of the connection that logged in:
-// it ends with that connection (the program's exit logs out; a workstation
-// switched off, or a connection the network or a restart dropped, leaves a
-// token no other connection can use), and after 12 hours at the latest. The
-// server refuses an ended one in words and removes it at the next log-in or
-// log-out anywhere.
+// A session is bound to the server process of the connection that logged in
+// and to the address the server saw it at: no other connection can use its
+// token, and only a new connection from the same address takes it on (and
+// the old one loses it), as the program's own reconnect does after a
+// restart or a dropped network. The program's exit logs out; a session
+// lasts 12 hours at most. The server refuses an ended one, or another
+// connection's, in words, and removes those past their time at the next
+// log-in or log-out anywhere.
 //
 // Hashes made before the server checked passwords are Argon2id (the
 // embedded engine's scheme). The server cannot compute those, so the
@@ -108,9 +110,8 @@ void logOut(Connection& c);
 // connection (db()) then acts in his name.
 void openSessionAsOwner(Connection& owner, const QString& employee);
 // PostgreSQL: tells the connection this workstation's session again when it
-// lacks it. An audit row is taken only from a connection in a session the
-// server issued to it: a connection made anew after the one that logged in
-// was lost is told, and refused with the words that the log-in has ended.
+// lacks it (a reconnect forgets what the server was told at log-in). An
+// audit row is taken only from a connection in a session the server issued.
 void carrySession(Connection& c);
 
 // The employee changes his own password, proving it by the old one. False

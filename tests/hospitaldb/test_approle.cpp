@@ -69,8 +69,9 @@ QString refusalOf(const std::function<void()>& check)
 }
 
 // The words of a log-in used past its end, or by another connection.
-const QString kEnded = QStringLiteral("This log-in has ended, so this was not done: a log-in lasts as long as the workstation's "
-                                      "connection to the server that made it, and at most 12 hours. Please log in again.");
+const QString kEnded = QStringLiteral("This log-in has ended or is another connection's, so this was not done: a log-in serves "
+                                      "only the workstation that made it, while the program runs there, and at most 12 hours. "
+                                      "Please log in again.");
 
 // The log-ins the server keeps for an employee (PostgreSQL).
 int sessionsOf(const QString& employee)
@@ -294,69 +295,78 @@ private slots:
         }
     }
 
-    // A log-in lasts as long as the connection that made it: a connection
-    // made anew (the program's own reconnect after the server or the network
-    // dropped it) is told the session again and refused in words, and so is
-    // every audit row from it, until the user logs in again.
-    void aLogInEndsWithItsConnection_data()
-    {
-        QTest::addColumn<bool>("dropped"); // by the server; else connected anew by the program
-        QTest::newRow("connected anew") << false;
-        QTest::newRow("dropped by the server") << true;
-    }
-    void aLogInEndsWithItsConnection()
+    // A connection that lost what the server was told at log-in (a reconnect)
+    // is refused in words until it is told its session again.
+    void aReconnectCarriesTheSession()
     {
         SKIP_UNLESS_POSTGRES();
-        QFETCH(bool, dropped);
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        db().connect(testdb::spec());
+        const QString insert = QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) VALUES ('A2', 'Log In', 'NURSE01')");
+        try {
+            db().execute(insert);
+            QFAIL("a connection in no session added an audit row");
+        } catch (const DbError& e) {
+            QVERIFY2(e.Description().contains(QLatin1String("Please log in again.")), qPrintable(e.Description()));
+        }
+        hospitaldb::carrySession(db());
+        db().execute(insert);
+        QCOMPARE(auditRows(), 2);
+    }
+
+    // The server ends the connection (a restart, a network fault); the
+    // statement that finds it gone opens it again, back in the session, and
+    // writes as though nothing happened.
+    void aDroppedConnectionComesBackInItsSession()
+    {
+        SKIP_UNLESS_POSTGRES();
         QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
         const qint64 pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-        if (dropped)
-            QVERIFY(testdb::owner().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).toBool());
-        else
-            db().connect(testdb::spec());
-        hospitaldb::carrySession(db());
-        try {
-            db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) VALUES ('A2', 'Vital signs', 'NURSE01')"));
-            QFAIL("a connection that did not log in added an audit row in the log-in's name");
-        } catch (const DbError& e) {
-            QVERIFY2(e.Description().contains(kEnded), qPrintable(e.Description()));
-        }
-        QVERIFY(db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() != pid);
-        QCOMPARE(auditRows(), 1);
-        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        testdb::owner().execute(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
         db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) VALUES ('A2', 'Vital signs', 'NURSE01')"));
+        QVERIFY(db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() != pid);
         QCOMPARE(auditRows(), 2);
-        // The ended log-in was removed by the new one.
-        QCOMPARE(sessionsOf(QStringLiteral("NURSE01")), 1);
+        // Logged out, a new connection is in no session.
+        hospitaldb::logOut(db());
+        const qint64 again = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        testdb::owner().execute(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {again});
+        QVERIFY_THROWS_EXCEPTION(DbError, db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) "
+                                                                      "VALUES ('A3', 'Vital signs', 'NURSE01')")));
+        QCOMPARE(auditRows(), 2);
     }
 
     // The supervisor's token in the hands of a plain client of the
-    // workstations' role, on a connection of its own: refused while the
-    // workstation that logged in is still connected, and after it was
-    // switched off without logging out; nothing is changed in the
-    // supervisor's name. The next log-in anywhere removes a log-in whose
-    // connection is gone.
-    void aTokenServesOnlyTheConnectionThatLoggedIn_data()
+    // workstations' role at another address: refused while the supervisor's
+    // workstation is still connected, and after it was switched off without
+    // logging out; nothing is changed in the supervisor's name. (Only a
+    // connection from the workstation's own address takes a log-in on: its
+    // program, connecting anew after the server or the network dropped it.)
+    void aTokenServesOnlyTheWorkstationThatLoggedIn_data()
     {
-        QTest::addColumn<bool>("killed");
+        QTest::addColumn<bool>("switchedOff");
         QTest::newRow("the workstation still connected") << false;
         QTest::newRow("the workstation switched off") << true;
     }
-    void aTokenServesOnlyTheConnectionThatLoggedIn()
+    void aTokenServesOnlyTheWorkstationThatLoggedIn()
     {
         SKIP_UNLESS_POSTGRES();
-        QFETCH(bool, killed);
+        QFETCH(bool, switchedOff);
+        QString spec = testdb::spec();
+        spec.replace(QStringLiteral("@127.0.0.1:"), QStringLiteral("@[::1]:"));
+        Connection other(QStringLiteral("plain-client"));
+        try {
+            other.connect(spec);
+        } catch (const DbError&) {
+            QSKIP("the test server does not listen on ::1");
+        }
         QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
         const QString token = db().scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString();
         QCOMPARE(token.size(), 64);
         const WhoIsWho before;
-        if (killed) {
+        if (switchedOff) {
             const qint64 pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
             QVERIFY(testdb::owner().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).toBool());
-            db().close();
         }
-        Connection other(QStringLiteral("plain-client"));
-        other.connect(testdb::spec());
         try {
             other.execute(QStringLiteral("SELECT station.change_user_rights('NURSE01', '|1|29', ?, 'OR')"), {token});
             QFAIL("another connection acted with the supervisor's token");
@@ -370,11 +380,8 @@ private slots:
         } catch (const DbError& e) {
             QVERIFY2(e.Description().contains(kEnded), qPrintable(e.Description()));
         }
-        if (killed)
-            db().connect(testdb::spec());
+        other.close();
         before.verifyUnchanged();
-        nextLogInElsewhere();
-        QCOMPARE(sessionsOf(QStringLiteral("SUPER01")), killed ? 0 : 1);
     }
 
     // A log-in lasts a working shift at most, however long its connection

@@ -431,10 +431,9 @@ private slots:
     }
 
     // The answer to the log-in's COMMIT is lost, after the token was read:
-    // kept by the server or never reached, nobody is logged in, in the same
-    // words as above. A log-in the server kept lasted only as long as the
-    // connection that made it: the workstation ends it on the new one, and
-    // no log-in row is left.
+    // kept by the server, the log-in stands and the workstation goes on in
+    // it on a new connection; never reached, nobody is logged in, in the
+    // same words as above.
     void aLogInWhoseCommitIsCut_data()
     {
         QTest::addColumn<int>("cut");
@@ -458,9 +457,9 @@ private slots:
             said = e.Description();
         }
         QVERIFY2(proxy.cutDone(), "the log-in's COMMIT was not cut");
-        QCOMPARE(said, kLostLogIn);
-        QCOMPARE(countOf(QStringLiteral("password.tbloginsessions")), sessions);
-        QVERIFY(!inSessionOf(QStringLiteral("NURSE01")));
+        QCOMPARE(said, kept ? QString() : kLostLogIn);
+        QCOMPARE(countOf(QStringLiteral("password.tbloginsessions")), sessions + (kept ? 1 : 0));
+        QCOMPARE(inSessionOf(QStringLiteral("NURSE01")), kept);
     }
 
     // Every call of the server's functions loses its link (a middlebox that
@@ -468,8 +467,7 @@ private slots:
     // session, each statement the user starts makes a new connection or two,
     // whose resumed log-in is cut, and ends in one message that the
     // connection cannot be made again, in a moment; nothing nests. Once
-    // the calls go through, the next statement goes through, in no log-in:
-    // the log-in ended with the connection that made it.
+    // the calls go through, the next statement is back in the log-in.
     void aLostResumeEndsTheStatementOnce()
     {
         CutProxy proxy;
@@ -496,8 +494,7 @@ private slots:
             QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
         }
         proxy.cutFunctionCalls(0);
-        QCOMPARE(db().scalar(QStringLiteral("SELECT 1")).toInt(), 1);
-        QVERIFY(!inSessionOf(QStringLiteral("NURSE01")));
+        QVERIFY(inSessionOf(QStringLiteral("NURSE01")));
         QVERIFY(db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() != pid);
     }
 

@@ -265,6 +265,11 @@ int statementLimitSeconds(const Connection& c) { return session(&c).activeTimeou
 
 int flightWaitMs(const Connection& c)
 {
+    // The window waits on the program's own connection alone: the polls'
+    // runs on a thread of its own, whose answer the window waits for only
+    // until its own deadline, and is cancelled from there.
+    if (&c != &db())
+        return 0;
     const SessionState& s = session(&c);
     // A flight that tells the session a new limit runs under it; until it
     // is told, the one it had may still be in force.

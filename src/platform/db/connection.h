@@ -266,9 +266,6 @@ public:
     // 0 on SQLite. The benchmarks print it beside their figures, and tests
     // hold a window's opening or a save to a number of round trips.
     qint64 roundTrips() const { return m_roundTrips; }
-    // How many connections to the database this one has made: a number that
-    // changes when a lost one is made anew (on the server, a new session).
-    qint64 connectsMade() const { return m_connects; }
 
     // How long a commit whose answer was lost waits, at least, for the
     // server to come back and tell what became of it; never less than the

@@ -125,11 +125,12 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
 // The same on a connection's server session, waiting what flightWaitMs
 // allows; whether the last one's wait ran out is kept with the connection.
 std::vector<ServerAnswer> exchange(Connection& c, const std::vector<ServerStatement>& flight);
-// How long a connection's flight waits for its answers: the statement limit
-// its session runs under (the command timeout, or a poll's short one) and
-// kAnswerMarginMs, as every answer the server gives comes within that limit
-// (its own timeout cancels a statement that runs longer). 0 where the
-// session has no limit (a tool that asked for none).
+// How long a flight of the program's own connection (db(), the one the
+// window waits on) waits for its answers: the statement limit its session
+// runs under (the command timeout, or a short one) and kAnswerMarginMs, as
+// every answer the server gives comes within that limit (its own timeout
+// cancels a statement that runs longer). 0 (as long as they take) where the
+// session has no limit, and for any other connection.
 int flightWaitMs(const Connection& c);
 // The margin past the statement limit after which an answer that has not
 // come is taken as withheld (or its link as gone).
