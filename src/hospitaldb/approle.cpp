@@ -27,9 +27,103 @@ namespace {
 const char* const kPgcrypto = "CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA public";
 
 // Only a digest of each token is kept: whoever reads the table cannot act
-// in a session's name.
+// in a session's name. A log-in is bound to the server process of the
+// connection that made it: its number and a mark only that process holds
+// (the number of a temporary table of its own, which no other process sees
+// and which goes with it), and to the address the server saw the
+// workstation at. Until the owner's tools hand one over (open_session), a
+// session is bound to none.
 const char* const kSessions = "CREATE TABLE IF NOT EXISTS password.tbloginsessions (tokendigest bytea PRIMARY KEY, "
-                              "employeeid text NOT NULL, hostname text, issued timestamp NOT NULL DEFAULT clock_timestamp())";
+                              "employeeid text NOT NULL, hostname text, issued timestamptz NOT NULL DEFAULT clock_timestamp(), "
+                              "backendpid integer, backendmark oid, clientaddress text)";
+
+// How long a log-in lasts at most: a working shift. It ends sooner with the
+// connection that made it.
+const char* const kLogInLasts = R"sql(
+CREATE OR REPLACE FUNCTION password.log_in_lasts()
+RETURNS interval LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $fn$
+    SELECT interval '12 hours'
+$fn$)sql";
+
+// The mark of the connection's server process, made the first time it is
+// asked for.
+const char* const kBackendMark = R"sql(
+CREATE OR REPLACE FUNCTION password.backend_mark()
+RETURNS oid LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+    IF to_regclass('pg_temp.quillmere_log_in') IS NULL THEN
+        CREATE TEMPORARY TABLE quillmere_log_in (mark integer);
+    END IF;
+    RETURN to_regclass('pg_temp.quillmere_log_in')::oid;
+END
+$fn$)sql";
+
+// The digest of the token when it is a log-in of this very connection that
+// has not lapsed, else NULL. Every function that acts on a token asks here.
+const char* const kLiveSession = R"sql(
+CREATE OR REPLACE FUNCTION password.live_session(p_token text)
+RETURNS bytea LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_digest bytea;
+BEGIN
+    IF p_token ~ '^[0-9a-f]{64}$' THEN
+        SELECT s.tokendigest INTO v_digest FROM password.tbloginsessions s
+         WHERE s.tokendigest = public.digest(decode(p_token, 'hex'), 'sha256')
+           AND s.backendpid = pg_backend_pid() AND s.backendmark = to_regclass('pg_temp.quillmere_log_in')::oid
+           AND s.issued > clock_timestamp() - password.log_in_lasts();
+    END IF;
+    RETURN v_digest;
+END
+$fn$)sql";
+
+// Why a token is no log-in of this connection, raised in the user's words.
+const char* const kRefuseSession = R"sql(
+CREATE OR REPLACE FUNCTION password.refuse_session(p_token text)
+RETURNS void LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+    IF p_token ~ '^[0-9a-f]{64}$'
+       AND EXISTS (SELECT 1 FROM password.tbloginsessions WHERE tokendigest = public.digest(decode(p_token, 'hex'), 'sha256')) THEN
+        RAISE EXCEPTION 'This log-in has ended or is another connection''s, so this was not done: a log-in serves only the '
+                        'workstation that made it, while the program runs there, and at most % hours. Please log in again.',
+            extract(epoch FROM password.log_in_lasts())::int / 3600;
+    END IF;
+    RAISE EXCEPTION 'The server does not know this log-in, so this was not done. Please log in again.';
+END
+$fn$)sql";
+
+// Removes the log-ins past their time; rows another session holds go with
+// a later clean-up. Every log-in and log-out runs it.
+const char* const kEndLapsedSessions = R"sql(
+CREATE OR REPLACE FUNCTION password.end_lapsed_sessions()
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+    DELETE FROM password.tbloginsessions WHERE ctid = ANY (ARRAY(
+        SELECT s.ctid FROM password.tbloginsessions s WHERE s.issued <= clock_timestamp() - password.log_in_lasts()
+         LIMIT 1000 FOR UPDATE SKIP LOCKED));
+END
+$fn$)sql";
+
+// Binds a session to this connection when it may be: one the owner's tools
+// opened for a workstation and no connection took yet, or one that a
+// connection from the same address holds or held (the workstation's own
+// connection made anew after the server or the network dropped it, while
+// the server may not have noticed yet that the old one is gone: that one
+// loses it). A session past its time stays where it is.
+const char* const kBindSession = R"sql(
+CREATE OR REPLACE FUNCTION password.bind_session(p_token text)
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_address text := coalesce(host(inet_client_addr()), 'local');
+BEGIN
+    IF p_token !~ '^[0-9a-f]{64}$' THEN
+        RETURN;
+    END IF;
+    UPDATE password.tbloginsessions s SET backendpid = pg_backend_pid(), backendmark = password.backend_mark(), clientaddress = v_address
+     WHERE s.tokendigest = public.digest(decode(p_token, 'hex'), 'sha256')
+       AND s.issued > clock_timestamp() - password.log_in_lasts()
+       AND (s.backendpid IS NULL OR s.clientaddress = v_address);
+END
+$fn$)sql";
 
 // The signers whose password the server checked in a session: an audit row
 // of that session may name them. They go with their session.
@@ -39,18 +133,12 @@ const char* const kSessionSigners = "CREATE TABLE IF NOT EXISTS password.tbsessi
 
 // The digest of the session the connection acts in, or NULL. log_in tells
 // the connection its token; a connection that was never told, or told a
-// made-up one, is in no session.
+// made-up one, another connection's, or one that lapsed, is in no session.
 const char* const kConnectionSession = R"sql(
 CREATE OR REPLACE FUNCTION password.connection_session()
 RETURNS bytea LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $fn$
-DECLARE
-    v_token text := current_setting('quillmere.session', true);
-    v_digest bytea;
 BEGIN
-    IF v_token ~ '^[0-9a-f]{64}$' THEN
-        SELECT tokendigest INTO v_digest FROM password.tbloginsessions WHERE tokendigest = public.digest(decode(v_token, 'hex'), 'sha256');
-    END IF;
-    RETURN v_digest;
+    RETURN password.live_session(current_setting('quillmere.session', true));
 END
 $fn$)sql";
 
@@ -311,6 +399,7 @@ BEGIN
     IF v_id IS NULL THEN
         RAISE EXCEPTION 'There is no employee %.', p_employee;
     END IF;
+    PERFORM password.end_lapsed_sessions();
     INSERT INTO password.tbloginsessions (tokendigest, employeeid, hostname)
     VALUES (public.digest(v_token, 'sha256'), v_id, current_setting('quillmere.host_name', true));
     RETURN encode(v_token, 'hex');
@@ -319,29 +408,34 @@ $fn$)sql";
 
 // 0 ('ok') when the password is right and the employee belongs to the
 // department, 1 ('wrong') or 2 ('department') otherwise. The connection
-// acts in the new session from here on: its token is in the setting
-// quillmere.session, where the workstation reads it.
+// acts in the new session from here on, and it alone: its token is in the
+// setting quillmere.session, where the workstation reads it.
 const char* const kLogIn = R"sql(
 CREATE OR REPLACE FUNCTION password.log_in(p_employee text, p_password text, p_proof text, p_department text)
 RETURNS integer LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
     v_outcome text := password.check_outcome(p_employee, p_password, p_proof, p_department);
+    v_token text;
 BEGIN
     PERFORM set_config('quillmere.session', '', false);
     IF v_outcome = 'ok' THEN
-        PERFORM set_config('quillmere.session', password.open_session(p_employee), false);
+        v_token := password.open_session(p_employee);
+        PERFORM password.bind_session(v_token);
+        PERFORM set_config('quillmere.session', v_token, false);
     END IF;
     RETURN password.outcome_number(v_outcome);
 END
 $fn$)sql";
 
-// Tells a new connection of the workstation the session it logged in to
-// (after the server came back); 1 when the server knows it, 0 otherwise.
+// Tells a connection the session it acts in (the workstation's connection
+// made anew after the server or the network dropped it); 1 when the session
+// is this connection's now, 0 otherwise.
 const char* const kResumeSession = R"sql(
 CREATE OR REPLACE FUNCTION password.resume_session(p_session text)
 RETURNS integer LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 BEGIN
     PERFORM set_config('quillmere.session', coalesce(p_session, ''), false);
+    PERFORM password.bind_session(p_session);
     RETURN CASE WHEN password.connection_session() IS NULL THEN 0 ELSE 1 END;
 END
 $fn$)sql";
@@ -354,6 +448,7 @@ BEGIN
     IF p_session ~ '^[0-9a-f]{64}$' THEN
         DELETE FROM password.tbloginsessions WHERE tokendigest = public.digest(decode(p_session, 'hex'), 'sha256');
     END IF;
+    PERFORM password.end_lapsed_sessions();
     RETURN 1;
 END
 $fn$)sql";
@@ -364,11 +459,9 @@ RETURNS text LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
     v_id text;
 BEGIN
-    IF p_session ~ '^[0-9a-f]{64}$' THEN
-        SELECT employeeid INTO v_id FROM password.tbloginsessions WHERE tokendigest = public.digest(decode(p_session, 'hex'), 'sha256');
-    END IF;
+    SELECT employeeid INTO v_id FROM password.tbloginsessions WHERE tokendigest = password.live_session(p_session);
     IF v_id IS NULL THEN
-        RAISE EXCEPTION 'The server does not know this log-in, so this was not done. Please log in again.';
+        PERFORM password.refuse_session(p_session);
     END IF;
     RETURN v_id;
 END
@@ -457,7 +550,7 @@ BEGIN
     END IF;
     v_session := password.connection_session();
     IF v_session IS NULL THEN
-        RAISE EXCEPTION 'The server does not know this log-in, so this was not done. Please log in again.';
+        PERFORM password.refuse_session(current_setting('quillmere.session', true));
     END IF;
     IF NOT EXISTS (SELECT 1 FROM password.tbloginsessions WHERE tokendigest = v_session AND lower(employeeid) = v_user)
        AND NOT EXISTS (SELECT 1 FROM password.tbsessionsigners WHERE tokendigest = v_session AND lower(employeeid) = v_user) THEN
@@ -545,6 +638,12 @@ const char* const kInternalFunctions[] = {
     "password.outcome_number(text)",
     "password.session_employee(text)",
     "password.connection_session()",
+    "password.log_in_lasts()",
+    "password.backend_mark()",
+    "password.live_session(text)",
+    "password.refuse_session(text)",
+    "password.end_lapsed_sessions()",
+    "password.bind_session(text)",
     "station.holds_right(text, text)",
     "station.audit_row_actor()",
 };
@@ -675,7 +774,7 @@ QStringList guardedWriteFunctions()
                     QString::fromLatin1(kFailedChecks), QString::fromLatin1(kFailedChecksIndex), QString::fromLatin1(kFailedChecksAddressIndex),
                     QString::fromLatin1(kFailedChecksAgeIndex), QString::fromLatin1(kCheckCounts), QString::fromLatin1(kCheckCountsAgeIndex)};
     for (const char* f : {kDropOtherAnswers, kThrottleCheck, kNoteCheck, kSecretMatches, kCheckedEmployee, kCheckOutcome, kOutcomeNumber, kHashSetting,
-                          kConnectionSession, kCheckPassword, kOpenSession, kLogIn, kResumeSession, kLogOut, kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kRequireVerifiedActor,
+                          kLogInLasts, kBackendMark, kLiveSession, kRefuseSession, kEndLapsedSessions, kBindSession, kConnectionSession, kCheckPassword, kOpenSession, kLogIn, kResumeSession, kLogOut, kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kRequireVerifiedActor,
                           kAuditRowActor, kAccessCodeSettings, kCheckAccessCode})
         out << QString::fromUtf8(f).trimmed();
     // A new function may be run by anyone until it is revoked: none is
@@ -1063,6 +1162,20 @@ void traceCleanUpSkipsHeldRows(Connection&) { }
 // or a boolean is sent back to quillmere-dbsetup, which replaces them with
 // ones that answer a number; the version step itself has nothing to change.
 void sealedCallsAnswerNumbers(Connection&) { }
+
+// A log-in is bound to the connection that made it (and a connection made
+// anew from the same address) and lasts a working shift at most;
+// quillmere-dbsetup replaces the functions that read a token. The log-ins
+// made before are tied to no connection: they end here.
+void logInsEndWithTheirConnection(Connection& c)
+{
+    if (c.engine() != Engine::PostgreSQL)
+        return;
+    c.execute(QStringLiteral("DELETE FROM password.tbloginsessions"));
+    c.execute(QStringLiteral("ALTER TABLE password.tbloginsessions ADD COLUMN IF NOT EXISTS backendpid integer, "
+                             "ADD COLUMN IF NOT EXISTS backendmark oid, ADD COLUMN IF NOT EXISTS clientaddress text, "
+                             "ALTER COLUMN issued TYPE timestamptz"));
+}
 } // namespace
 REGISTER_MIGRATION(130, "Passwords and rights change through the owner's functions; audit rows are kept", passwordsAndRightsThroughTheOwner);
 REGISTER_MIGRATION(180, "The server checks passwords and names the actor of each change it audits", serverVerifiesWhoIsWho);
@@ -1073,3 +1186,4 @@ REGISTER_MIGRATION(186, "A slowed check is refused at once with the seconds left
 REGISTER_MIGRATION(188, "A failed check's trace clean-up passes over rows another session holds", traceCleanUpSkipsHeldRows);
 REGISTER_MIGRATION(191, "Password, access-code and log-in functions answer a number; the log-in's token is read from its setting",
                    sealedCallsAnswerNumbers);
+REGISTER_MIGRATION(194, "A log-in lasts as long as the connection that made it, and a working shift at most", logInsEndWithTheirConnection);

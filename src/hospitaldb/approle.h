@@ -15,6 +15,14 @@
 // the audit table takes new rows only. The connection carries its session,
 // and a signature's password check is kept with it: an audit row the
 // workstation adds may name only the session's employee or such a signer.
+// A session is bound to the server process of the connection that logged in
+// and to the address the server saw it at: no other connection can use its
+// token, and only a new connection from the same address takes it on (and
+// the old one loses it), as the program's own reconnect does after a
+// restart or a dropped network. The program's exit logs out; a session
+// lasts 12 hours at most. The server refuses an ended one, or another
+// connection's, in words, and removes those past their time at the next
+// log-in or log-out anywhere.
 //
 // Hashes made before the server checked passwords are Argon2id (the
 // embedded engine's scheme). The server cannot compute those, so the

@@ -15,10 +15,12 @@
 #include "components/clsSorvenna.h"
 #include "caserate/modHBPSCaseRate.h"
 #include "components/registry.h"
+#include "hospitaldb/approle.h"
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/frmSplash.h"
 #include "mainwindow/mdiORMenu.h"
 #include "platform/db/connection.h"
+#include "platform/db/session.h"
 #include "platform/media/agent.h"
 #include "platform/reports/report.h"
 #include "platform/ui/guard.h"
@@ -491,6 +493,18 @@ void ProgramStart::shutDown()
     m_components.clear();
 
     Unload_AllForms();
+    // The log-in ends on the server with the program (Exit Application and
+    // closing the window alike), after the last window that might write in
+    // its name. A server that cannot be told now is no question for the
+    // user: the log-in lapses there with this connection.
+    if (db().isOpen()) {
+        try {
+            const ShortTimeout quick(db(), 5);
+            hospitaldb::logOut(db());
+        } catch (const std::exception& e) {
+            LogDroppedFailure("ending the log-in on the server", &e);
+        }
+    }
     // The connection goes with the program: closed, so that the database
     // file holds every row the session wrote.
     db().close();

@@ -68,6 +68,24 @@ QString refusalOf(const std::function<void()>& check)
     return QString();
 }
 
+// The words of a log-in used past its end, or by another connection.
+const QString kEnded = QStringLiteral("This log-in has ended or is another connection's, so this was not done: a log-in serves "
+                                      "only the workstation that made it, while the program runs there, and at most 12 hours. "
+                                      "Please log in again.");
+
+// The log-ins the server keeps for an employee (PostgreSQL).
+int sessionsOf(const QString& employee)
+{
+    return testdb::owner().scalar(QStringLiteral("SELECT count(*) FROM password.tbloginsessions WHERE employeeid = ?"), {employee}).toInt();
+}
+
+// Another workstation's log-in (the owner's, which opens its session as
+// every log-in does).
+void nextLogInElsewhere()
+{
+    testdb::owner().scalar(QStringLiteral("SELECT password.open_session('NURSE01')"));
+}
+
 int auditRows()
 {
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs")).toInt();
@@ -315,6 +333,86 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) "
                                                                       "VALUES ('A3', 'Vital signs', 'NURSE01')")));
         QCOMPARE(auditRows(), 2);
+    }
+
+    // The supervisor's token in the hands of a plain client of the
+    // workstations' role at another address: refused while the supervisor's
+    // workstation is still connected, and after it was switched off without
+    // logging out; nothing is changed in the supervisor's name. (Only a
+    // connection from the workstation's own address takes a log-in on: its
+    // program, connecting anew after the server or the network dropped it.)
+    void aTokenServesOnlyTheWorkstationThatLoggedIn_data()
+    {
+        QTest::addColumn<bool>("switchedOff");
+        QTest::newRow("the workstation still connected") << false;
+        QTest::newRow("the workstation switched off") << true;
+    }
+    void aTokenServesOnlyTheWorkstationThatLoggedIn()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(bool, switchedOff);
+        QString spec = testdb::spec();
+        spec.replace(QStringLiteral("@127.0.0.1:"), QStringLiteral("@[::1]:"));
+        Connection other(QStringLiteral("plain-client"));
+        try {
+            other.connect(spec);
+        } catch (const DbError&) {
+            QSKIP("the test server does not listen on ::1");
+        }
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        const QString token = db().scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString();
+        QCOMPARE(token.size(), 64);
+        const WhoIsWho before;
+        if (switchedOff) {
+            const qint64 pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            QVERIFY(testdb::owner().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).toBool());
+        }
+        try {
+            other.execute(QStringLiteral("SELECT station.change_user_rights('NURSE01', '|1|29', ?, 'OR')"), {token});
+            QFAIL("another connection acted with the supervisor's token");
+        } catch (const DbError& e) {
+            QVERIFY2(e.Description().contains(kEnded), qPrintable(e.Description()));
+        }
+        QCOMPARE(other.sealedScalar(QStringLiteral("password.resume_session(text)"), {token}), 0);
+        try {
+            other.execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) VALUES ('A2', 'x', 'SUPER01')"));
+            QFAIL("another connection added an audit row in the supervisor's name");
+        } catch (const DbError& e) {
+            QVERIFY2(e.Description().contains(kEnded), qPrintable(e.Description()));
+        }
+        other.close();
+        before.verifyUnchanged();
+    }
+
+    // A log-in lasts a working shift at most, however long its connection
+    // lives: past it, what it is used for is refused in words, and the next
+    // log-in or log-out removes it.
+    void aLogInLastsAShiftAtMost_data()
+    {
+        QTest::addColumn<int>("minutes"); // how long ago the log-in was made
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("11 hours 59 minutes") << 11 * 60 + 59 << false;
+        QTest::newRow("12 hours 1 minute") << 12 * 60 + 1 << true;
+        QTest::newRow("30 days") << 30 * 24 * 60 << true;
+    }
+    void aLogInLastsAShiftAtMost()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(int, minutes);
+        QFETCH(bool, ended);
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        testdb::owner().execute(QStringLiteral("UPDATE password.tbloginsessions SET issued = issued - ? * interval '1 minute' WHERE employeeid = 'SUPER01'"),
+                                {minutes});
+        QString refused;
+        try {
+            hospitaldb::saveUserRights(db(), QStringLiteral("NURSE01"), QStringLiteral("|1|6"), QStringLiteral("SUPER01"), kOr);
+        } catch (const DbError& e) {
+            refused = e.Description();
+        }
+        QVERIFY2(ended == refused.contains(kEnded), qPrintable(refused));
+        QCOMPARE(rightsOf(QStringLiteral("NURSE01")), ended ? QStringLiteral("|1") : QStringLiteral("|1|6"));
+        nextLogInElsewhere();
+        QCOMPARE(sessionsOf(QStringLiteral("SUPER01")), ended ? 0 : 1);
     }
 
     // The server shows the statement each session is running to every other

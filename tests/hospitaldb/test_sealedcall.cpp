@@ -372,6 +372,64 @@ private slots:
         QCOMPARE(countOf(QStringLiteral("password.tbloginsessions")), sessions + 1);
     }
 
+    // The server runs a statement and its answer never comes, the link left
+    // open (a tunnel or a middlebox that stalls): the window waits no
+    // longer than the statement limit told to the session (1 s here) and a
+    // second more, the link is then cut, and the statement is not sent
+    // again. A read says so, a write's transaction is not kept, a log-in
+    // whose token was being read logs nobody in; a COMMIT's answer is
+    // asked for on a new connection, and the row is there once.
+    void aWithheldAnswerEndsAtTheLimit_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QByteArray>("withheld"); // in the text of the statement whose answer is withheld
+        QTest::addColumn<QString>("said"); // empty: done
+        QTest::addColumn<int>("rows"); // audit rows A9 after it
+        const QString unanswered = QStringLiteral("The database server did not answer within 2 seconds, so the connection to it was closed. "
+                                                  "Please try again in a moment.");
+        QTest::newRow("the log-in's token read") << "log-in" << QByteArray("quillmere.session") << kLostLogIn << 0;
+        QTest::newRow("a read") << "read" << QByteArray("tbstationlogs") << unanswered << 0;
+        QTest::newRow("a write's statement") << "write" << QByteArray("tbstationlogs") << kNotSaved << 0;
+        QTest::newRow("a write's COMMIT") << "write" << QByteArray("COMMIT") << QString() << 1;
+    }
+    void aWithheldAnswerEndsAtTheLimit()
+    {
+        QFETCH(QString, step);
+        QFETCH(QByteArray, withheld);
+        QFETCH(QString, said);
+        QFETCH(int, rows);
+        CutProxy proxy;
+        const ThroughProxy via(proxy);
+        const int sessions = countOf(QStringLiteral("password.tbloginsessions"));
+        db().setCommandTimeout(1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT 1")).toInt(), 1); // the limit told
+        const int connections = proxy.connectionsMade();
+        proxy.withholdAnswerTo(withheld);
+        QString refused;
+        try {
+            if (step == QLatin1String("log-in"))
+                hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29"));
+            else if (step == QLatin1String("read"))
+                db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs"));
+            else
+                db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks) VALUES ('A9', 'withheld')"));
+        } catch (const DbError& e) {
+            refused = e.Description();
+        }
+        const qint64 waited = nowMs() - proxy.report().cutAtMs;
+        QVERIFY2(proxy.report().done, "no answer was withheld");
+        QCOMPARE(refused, said);
+        QVERIFY2(waited >= 1900 && waited < 3500, qPrintable(QStringLiteral("the answer was waited for %1 ms").arg(waited)));
+        // Not sent again on a new connection: only a COMMIT's outcome is
+        // asked for on one.
+        QCOMPARE(proxy.connectionsMade() - connections, said.isEmpty() ? 1 : 0);
+        db().setCommandTimeout(30);
+        QCOMPARE(testdb::owner().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = 'A9'")).toInt(), rows);
+        QCOMPARE(countOf(QStringLiteral("password.tbloginsessions")), sessions);
+        // The next statement goes on, on a new connection.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = 'A9'")).toInt(), rows);
+    }
+
     // The answer to the log-in's COMMIT is lost, after the token was read:
     // kept by the server, the log-in stands and the workstation goes on in
     // it on a new connection; never reached, nobody is logged in, in the

@@ -397,6 +397,41 @@ private slots:
         ms.verifyDone();
     }
 
+    // The program's end ends the log-in on the server, by Exit Application
+    // and by closing the main window alike; a connection the server dropped
+    // meanwhile is made again for it, without a word to the user.
+    void endingTheProgramEndsTheLogIn_data()
+    {
+        QTest::addColumn<bool>("exitCommand"); // else the main window is closed
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("Exit Application") << true << false;
+        QTest::newRow("closing the main window") << false << false;
+        QTest::newRow("Exit Application, the connection dropped meanwhile") << true << true;
+    }
+    void endingTheProgramEndsTheLogIn()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(bool, exitCommand);
+        QFETCH(bool, dropped);
+        const auto logIns = [] { return testdb::owner().scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbloginsessions")).toInt(); };
+        MessageScript ms;
+        mdiORMenu& m = fx.start();
+        QCOMPARE(logIns(), 1);
+        if (dropped) {
+            const qlonglong pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            QVERIFY(testdb::owner().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).toBool());
+        }
+        if (exitCommand) {
+            ms.expect(QStringLiteral("Are you sure you want to close Quillmere?"), vbYes);
+            m.menuItem(QStringLiteral("mnuExitApps"))->trigger();
+        } else {
+            m.window()->close();
+        }
+        QVERIFY(!m.isLoaded());
+        ms.verifyDone();
+        QCOMPARE(logIns(), 0);
+    }
+
     void closingTheFrameAsksNothing()
     {
         MessageScript ms;

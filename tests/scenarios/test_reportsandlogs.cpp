@@ -17,6 +17,8 @@
 #include "shared/frmReportViewer.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QLabel>
@@ -25,7 +27,14 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -182,6 +191,46 @@ private slots:
         QVERIFY(preview);
         const QString text = preview->report()->toText();
         QVERIFY2(text.contains(idNum + QStringLiteral(" | ") + name + QStringLiteral(" | ")), qPrintable(text));
+    }
+
+    // The supervisor prints the discharge notices to a file and names a
+    // pipe: the print dialog says it is no plain file and stays open for
+    // another name, without waiting on the pipe.
+    void aPrintToAPipeIsRefusedInWords()
+    {
+        scenario::Workstation ws;
+        ws.logIn(QStringLiteral("SUPER01"), QStringLiteral("super01"));
+        MessageScript ms;
+        ws.choose(QStringLiteral("mnuDischargeNoticeStatus"));
+        ms.verifyDone();
+        frmReportViewer* preview = openPreview();
+        QVERIFY(preview);
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("notices.pdf"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        // A reader, so that a dialog that opened the pipe would go on and fail
+        // the step rather than wait without end.
+        const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        const auto closeReader = qScopeGuard([reader] { ::close(reader); });
+        bool stayedOpen = false;
+        ms.expectModal(QStringLiteral("dlgPrint"), [&](QDialog* dlg) {
+            auto* printers = dlg->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* file = dlg->findChild<QLineEdit*>(QStringLiteral("filename"));
+            const QList<QDialogButtonBox*> buttons = dlg->findChildren<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+            if (!printers || !file || buttons.size() != 1)
+                return int(QDialog::Rejected);
+            printers->setCurrentIndex(printers->count() - 1); // "Print to File (PDF)"
+            file->setText(pipe);
+            QTest::mouseClick(buttons.first()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            stayedOpen = dlg->isVisible();
+            return int(QDialog::Rejected);
+        });
+        ms.expect(QStringLiteral("Cannot write %1: it is not a plain file (a pipe). Please choose another file.").arg(pipe))
+            .withButtons(vbExclamation);
+        QTest::mouseClick(preview->CRViewer1->findChild<QToolButton*>(QStringLiteral("cmdPrintReport")), Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(stayedOpen);
     }
 
     // On the department's screen the wide reports open with every column in

@@ -77,6 +77,26 @@ private slots:
                  QStringLiteral("SUPER01"));
     }
 
+    // The nurse's day ends with Exit Application: on PostgreSQL her log-in,
+    // which the server kept while she worked, is gone with the program.
+    void aLogInEndsWithTheProgram()
+    {
+        const auto logIns = [] {
+            return testdb::isPostgres()
+                ? testdb::owner().scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbloginsessions WHERE employeeid = 'NURSE01'")).toInt()
+                : 0;
+        };
+        scenario::Workstation ws;
+        mdiORMenu& m = ws.logIn(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
+        QCOMPARE(logIns(), testdb::isPostgres() ? 1 : 0);
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure you want to close Quillmere?"), vbYes);
+        ws.choose(QStringLiteral("mnuExitApps"));
+        ms.verifyDone();
+        QVERIFY(!m.isLoaded());
+        QCOMPARE(logIns(), 0);
+    }
+
     void nurseRevokesWithTheSupervisorsSignature()
     {
         scenario::makeDemoHospital(QStringLiteral("TAVO")); // the client whose chart offers the notification

@@ -283,6 +283,17 @@ void CutProxy::withholdNextCallAnswer(qint64 bytes)
     m_withhold.store(qMax<qint64>(0, bytes));
 }
 
+void CutProxy::withholdAnswerTo(const QByteArray& text)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_withheldText = text;
+        m_report = Report();
+    }
+    m_done.store(false);
+    m_withholdStatement.store(true);
+}
+
 void CutProxy::rewriteNextCallAnswer(const QByteArray& value, bool null)
 {
     {
@@ -425,6 +436,28 @@ void CutProxy::run()
     // A whole message of the program's, forwarded unless a cut is made on it.
     auto forward = [this, &send, &isCutFor, &cutFlightAt, &targetCall](Pair& p, const QByteArray& message) {
         const char type = message.at(0);
+        if (type == 'Q' && m_withholdStatement.load()) {
+            QByteArray text;
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                text = m_withheldText;
+            }
+            if (message.contains(text)) {
+                m_withholdStatement.store(false);
+                send(p, message);
+                p.silentSinceMs = nowMs();
+                Report r;
+                r.done = true;
+                r.cutAtMs = p.silentSinceMs;
+                r.inTransaction = p.status != 'I';
+                {
+                    std::lock_guard<std::mutex> lock(m_lock);
+                    m_report = r;
+                }
+                m_done.store(true);
+                return;
+            }
+        }
         if (type == 'Q') {
             const Query q = queryOf(message);
             int cutAt = -1; // the statement a COMMIT or write cut waits for

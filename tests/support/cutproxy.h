@@ -149,6 +149,12 @@ public:
     // closed 20 seconds later, or when the program closes its own).
     // report() tells the length of the function's value the server sent.
     void withholdNextCallAnswer(qint64 bytes);
+    // The next statement the program sends whose text holds `text` reaches
+    // the server, which runs it; its answer, and anything of the server's
+    // after it, never reaches the program, while the program's side stays
+    // open (closed as above). report().done once it was passed on, cutAtMs
+    // when.
+    void withholdAnswerTo(const QByteArray& text);
     // Whether the cut asked for has happened, and when (the milliseconds
     // of QDeadlineTimer::current()).
     bool cutDone() const { return m_done.load(); }
@@ -181,6 +187,8 @@ private:
     std::atomic<bool> m_callCut{false}; // cutInFunctionCall asked for, not done yet
     std::atomic<bool> m_rewrite{false}; // rewriteNextCallAnswer asked for, not done yet
     std::atomic<qint64> m_withhold{-1}; // withholdNextCallAnswer's bytes, until done
+    std::atomic<bool> m_withholdStatement{false}; // withholdAnswerTo asked for, not done yet
+    QByteArray m_withheldText; // under m_lock
     std::atomic<int> m_callsToCut{0};
     std::atomic<int> m_callsCut{0};
     std::atomic<int> m_connections{0};

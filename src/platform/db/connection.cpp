@@ -138,6 +138,8 @@ QVariant bindable(const QVariant& v, Engine engine)
 // its code, as the log keeps them.
 DbError serverFailure(const ServerAnswer& a)
 {
+    if (a.unanswered)
+        return DbError(a.error + QStringLiteral(" Please try again in a moment."), -1, a.error);
     QString why = a.error;
     if (!a.code.isEmpty())
         why += QStringLiteral("(%1)").arg(a.code);
@@ -190,6 +192,7 @@ struct SessionState {
     // Set from another thread (StatementCancel): the connection runs nothing
     // more, nor reconnects, until connect() gives it a new one.
     std::shared_ptr<std::atomic<bool>> stopped = std::make_shared<std::atomic<bool>>(false);
+    bool waitRanOut = false; // the last flight's answer did not come in time
 };
 
 // The polls' connection lives on a thread of its own: the table is shared,
@@ -259,6 +262,36 @@ void checkNotStopped(const Connection& c)
 }
 
 int statementLimitSeconds(const Connection& c) { return session(&c).activeTimeout; }
+
+int flightWaitMs(const Connection& c)
+{
+    // The window waits on the program's own connection alone: the polls'
+    // runs on a thread of its own, whose answer the window waits for only
+    // until its own deadline, and is cancelled from there.
+    if (&c != &db())
+        return 0;
+    const SessionState& s = session(&c);
+    // A flight that tells the session a new limit runs under it; until it
+    // is told, the one it had may still be in force.
+    const int limit = qMax(s.shortTimeout > 0 ? s.shortTimeout : c.CommandTimeout(), s.activeTimeout);
+    const bool unlimited = s.shortTimeout <= 0 && c.CommandTimeout() == 0;
+    return unlimited ? 0 : limit * 1000 + kAnswerMarginMs;
+}
+
+std::vector<ServerAnswer> exchange(Connection& c, const std::vector<ServerStatement>& flight)
+{
+    const int waitMs = flightWaitMs(c);
+    std::vector<ServerAnswer> answers = exchange(serverConnection(c), flight, waitMs);
+    bool ranOut = false;
+    for (const ServerAnswer& a : answers)
+        ranOut = ranOut || a.unanswered;
+    session(&c).waitRanOut = ranOut;
+    if (ranOut)
+        qCWarning(lcConnection).noquote() << "no answer from the server within" << waitMs << "ms: the connection was cut";
+    return answers;
+}
+
+bool lastWaitRanOut(const Connection& c) { return session(&c).waitRanOut; }
 
 void forgetSession(const Connection* c)
 {
@@ -568,7 +601,7 @@ void Connection::startServerSession()
     PGconn* conn = serverConnection(*this);
     const auto flight = [&](const QString& zone) {
         ++m_roundTrips;
-        return connectiondetail::exchange(conn, {ownSessionRead(), sessionSettings(PQbackendPID(conn), m_readOnly, workstationName(), zone)});
+        return connectiondetail::exchange(*this, {ownSessionRead(), sessionSettings(PQbackendPID(conn), m_readOnly, workstationName(), zone)});
     };
     std::vector<ServerAnswer> answers = flight(workstationTimeZone());
     if (!answers.front().ok)
@@ -729,9 +762,8 @@ QString Connection::mapped(const QString& sql)
 void Connection::raw(const QString& sql)
 {
     if (m_engine == Engine::PostgreSQL) {
-        auto* conn = *static_cast<PGconn* const*>(m_db.driver()->handle().data());
         ++m_roundTrips;
-        const std::vector<ServerAnswer> answer = exchange(conn, {ServerStatement::command(sql.toUtf8())});
+        const std::vector<ServerAnswer> answer = connectiondetail::exchange(*this, {ServerStatement::command(sql.toUtf8())});
         if (!answer.front().ok)
             throw failure(answer.front().error, answer.front().code);
         return;
@@ -824,7 +856,7 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
             // A command outside a transaction (CREATE DATABASE, VACUUM) runs
             // alone: a flight is one transaction on the server.
             ++m_roundTrips;
-            for (const ServerAnswer& a : exchange(serverConnection(*this), opening.flight))
+            for (const ServerAnswer& a : connectiondetail::exchange(*this, opening.flight))
                 if (!a.ok)
                     throw serverFailure(a);
             opening.told();
@@ -844,7 +876,7 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
             flight.push_back(ServerStatement::command("select txid_current_if_assigned()"));
 
         ++m_roundTrips;
-        const std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
+        const std::vector<ServerAnswer> answers = connectiondetail::exchange(*this, flight);
         // A flight cut off is taken whole as not done: the caller decides
         // from the connection whether it runs again.
         if (connectionLost(*this)) {
@@ -889,9 +921,15 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
         // done twice.
         if (!connectionLost(*this))
             throw;
-        const bool again = rerunnable && (!inTransaction || (opened && !posted));
+        // An answer the server held back past the limit is not asked for
+        // again: it would be waited for as long once more. The next
+        // statement opens the connection anew.
+        const bool ranOut = lastWaitRanOut(*this);
+        const bool again = rerunnable && (!inTransaction || (opened && !posted)) && !ranOut;
         if (inTransaction && !again)
             loseTransaction();
+        if (ranOut)
+            throw;
         const bool reconnected = reconnectBeforeBegin();
         if (!again)
             throw DbError(QStringLiteral("The connection to the database was lost, and it cannot be known whether this was "

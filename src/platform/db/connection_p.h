@@ -107,6 +107,7 @@ struct ServerAnswer {
     bool skipped = false; // not run: a statement before it in the flight failed
     QString error; // the server's or the client library's words
     QString code; // SQLSTATE
+    bool unanswered = false; // the flight's wait ran out before this answer came: its link was cut
 };
 // Sends the statements in one flight (one round trip, one message the
 // server reads whole before it runs any of it, the values quoted by the
@@ -117,7 +118,29 @@ struct ServerAnswer {
 // in the transaction, where its limit for an idle transaction ends the
 // session. A lost connection leaves the answers it did not get as failed,
 // with the words of the client library.
-std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight);
+// A flight waits at most `waitMs` for its answers (0: as long as they
+// take): past it the connection's link is cut, so that the connection is
+// lost, not left mid-answer, and every answer not in hand is unanswered.
+std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight, int waitMs);
+// The same on a connection's server session, waiting what flightWaitMs
+// allows; whether the last one's wait ran out is kept with the connection.
+std::vector<ServerAnswer> exchange(Connection& c, const std::vector<ServerStatement>& flight);
+// How long a flight of the program's own connection (db(), the one the
+// window waits on) waits for its answers: the statement limit its session
+// runs under (the command timeout, or a short one) and kAnswerMarginMs, as
+// every answer the server gives comes within that limit (its own timeout
+// cancels a statement that runs longer). 0 (as long as they take) where the
+// session has no limit, and for any other connection.
+int flightWaitMs(const Connection& c);
+// The margin past the statement limit after which an answer that has not
+// come is taken as withheld (or its link as gone).
+inline constexpr int kAnswerMarginMs = 1000;
+// Whether the last flight's wait ran out: the server was reached and held
+// its answer back, so the statement is not sent again on a new connection
+// (it would wait as long once more, or be done twice).
+bool lastWaitRanOut(const Connection& c);
+// The words of a statement whose answer did not come in time.
+QString unansweredWords(int waitMs);
 // The client library's words for a connection it lost, or the program's
 // when it has none.
 QString lostWords(PGconn* conn);

@@ -14,6 +14,12 @@
 
 #include <libpq-fe.h>
 
+#include <QDeadlineTimer>
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/socket.h>
+
 namespace connectiondetail {
 
 namespace {
@@ -211,13 +217,47 @@ QString inlined(PGconn* conn, const ServerStatement& s, QByteArray& out)
 
 } // namespace
 
+namespace {
+
+// Waits until the next answer can be read without waiting, at most until
+// `deadline`; past it the link is cut (the client library then reads the end
+// of the stream and reports the connection lost) and false is answered.
+bool awaitAnswer(PGconn* conn, const QDeadlineTimer& deadline)
+{
+    while (PQisBusy(conn)) {
+        const int socket = PQsocket(conn);
+        if (socket < 0)
+            return true;
+        if (deadline.hasExpired()) {
+            ::shutdown(socket, SHUT_RDWR);
+            return false;
+        }
+        pollfd ready{socket, POLLIN, 0};
+        const qint64 left = deadline.remainingTime();
+        const int n = ::poll(&ready, 1, left < 0 ? -1 : int(qMin<qint64>(left, 60000)));
+        if (n < 0 && errno != EINTR)
+            return true; // the client library finds out what is wrong
+        if (n > 0 && PQconsumeInput(conn) == 0)
+            return true; // lost: the next result says so
+    }
+    return true;
+}
+
+} // namespace
+
 QString lostWords(PGconn* conn)
 {
     const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     return why.isEmpty() ? QStringLiteral("The connection to the server was lost.") : why;
 }
 
-std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight)
+QString unansweredWords(int waitMs)
+{
+    return QStringLiteral("The database server did not answer within %1 seconds, so the connection to it was closed.")
+        .arg((waitMs + 999) / 1000);
+}
+
+std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight, int waitMs)
 {
     std::vector<ServerAnswer> answers(flight.size());
     // The program's statements are written for standard strings (a
@@ -258,15 +298,20 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
             return answers;
         }
     }
-    if (flight.size() == 1) {
-        answers[0].result.reset(PQexec(conn, message.constData()));
-    } else if (PQsendQuery(conn, message.constData()) != 1) {
+    bool ranOut = false;
+    if (PQsendQuery(conn, message.constData()) != 1) {
         answers[0].error = lostWords(conn);
     } else {
         // One answer for each statement the server ran, in order, up to the
-        // first that failed; none for those after it.
+        // first that failed; none for those after it. Each is waited for
+        // only until the flight's deadline.
+        const QDeadlineTimer deadline = waitMs > 0 ? QDeadlineTimer(waitMs) : QDeadlineTimer(QDeadlineTimer::Forever);
         size_t i = 0;
-        while (PGresult* r = PQgetResult(conn)) {
+        for (;;) {
+            ranOut = !awaitAnswer(conn, deadline) || ranOut;
+            PGresult* r = PQgetResult(conn);
+            if (!r)
+                break;
             const ExecStatusType status = PQresultStatus(r);
             if (i < answers.size() && !answers[i].result)
                 answers[i].result.reset(r);
@@ -287,6 +332,14 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
             continue;
         }
         const ExecStatusType status = a.result ? PQresultStatus(a.result.get()) : PGRES_FATAL_ERROR;
+        if (ranOut && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            // What the cut link left is no answer of the server's.
+            failed = true;
+            a.unanswered = true;
+            a.error = unansweredWords(waitMs);
+            a.code.clear();
+            continue;
+        }
         // A COMMIT of a transaction that had failed is answered ROLLBACK:
         // nothing of it was kept.
         const bool rolledBack = status == PGRES_COMMAND_OK && commits(flight[i].text)

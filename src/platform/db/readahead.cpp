@@ -157,7 +157,7 @@ QList<RecordSet> Connection::openTogether(const QList<Read>& reads)
         const size_t first = flight.size();
         flight.insert(flight.end(), statements.begin(), statements.end());
         ++m_roundTrips;
-        const std::vector<ServerAnswer> got = exchange(serverConnection(*this), flight);
+        const std::vector<ServerAnswer> got = connectiondetail::exchange(*this, flight);
         for (const ServerAnswer& a : got)
             if (!a.ok)
                 throw serverFailure(a);
@@ -169,8 +169,9 @@ QList<RecordSet> Connection::openTogether(const QList<Read>& reads)
     try {
         once();
     } catch (const DbError&) {
-        // Reads only: run once more on a new connection when the server went away.
-        if (!connectionLost(*this))
+        // Reads only: run once more on a new connection when the server went
+        // away, not when it held its answer back past the limit.
+        if (!connectionLost(*this) || lastWaitRanOut(*this))
             throw;
         if (!reconnectBeforeBegin())
             throw cannotReconnect();

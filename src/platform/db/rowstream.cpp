@@ -39,14 +39,13 @@ QStringList Connection::forEachRow(const QString& sql, const QVariantList& param
         // the query to hand over its first rows soon (an index in the
         // query's order rather than a sort of every row first), and the
         // first batch is small so that they come at once.
-        PGconn* conn = serverConnection(*this);
         auto failed = [](const ServerAnswer& a) { return a.ok ? std::optional<DbError>() : std::optional<DbError>(serverFailure(a)); };
         auto end = [&] {
             ++m_roundTrips;
-            (void)exchange(conn, {ServerStatement::command("ROLLBACK")});
+            (void)connectiondetail::exchange(*this, {ServerStatement::command("ROLLBACK")});
         };
         ++m_roundTrips;
-        std::vector<ServerAnswer> answers = exchange(conn, {ServerStatement::command("BEGIN READ ONLY"), ServerStatement("DECLARE qm_rows NO SCROLL CURSOR FOR " + text.toUtf8(), values), ServerStatement::command("FETCH 100 FROM qm_rows")});
+        std::vector<ServerAnswer> answers = connectiondetail::exchange(*this, {ServerStatement::command("BEGIN READ ONLY"), ServerStatement("DECLARE qm_rows NO SCROLL CURSOR FOR " + text.toUtf8(), values), ServerStatement::command("FETCH 100 FROM qm_rows")});
         QStringList names;
         std::vector<Oid> types;
         QVector<QVariant> row;
@@ -78,7 +77,7 @@ QStringList Connection::forEachRow(const QString& sql, const QVariantList& param
             if (count == 0)
                 break;
             ++m_roundTrips;
-            answers = exchange(conn, {ServerStatement::command("FETCH " + QByteArray::number(batch) + " FROM qm_rows")});
+            answers = connectiondetail::exchange(*this, {ServerStatement::command("FETCH " + QByteArray::number(batch) + " FROM qm_rows")});
         }
         end();
         return names;

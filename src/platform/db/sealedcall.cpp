@@ -141,9 +141,7 @@ private:
     std::thread m_thread;
 };
 
-// The call's deadline beyond the statement limit told to the session, and
-// in place of one when the session was told none.
-constexpr int kSealedCallMarginMs = 1000;
+// The call's limit when the session was told none.
 constexpr int kSealedCallLimitSeconds = 30;
 
 // A secret's bytes, cleared where the compiler cannot leave them out.
@@ -285,7 +283,7 @@ int Connection::runSealed(const QString& function, const QVariantList& params, b
                 throw DbError(lostTransactionSentence());
             // What the call left in the session was read, or was being
             // read: asked again, it would leave it a second time.
-            if (!own || writes || attempt > 0 || !lost || (read && answered))
+            if (!own || writes || attempt > 0 || !lost || (read && answered) || lastWaitRanOut(*this))
                 throw;
         }
         // A read whose connection was lost before its answer, or its
@@ -358,7 +356,7 @@ int Connection::callSealed(const QString& function, const QVariantList& values, 
         flight.push_back(lookUpStatement(function));
     PGconn* conn = serverConnection(*this);
     ++m_roundTrips;
-    const std::vector<ServerAnswer> answers = connectiondetail::exchange(conn, flight);
+    const std::vector<ServerAnswer> answers = connectiondetail::exchange(*this, flight);
     const size_t own = openingDone(opening, answers);
     for (size_t k = own; k < answers.size(); ++k)
         if (!answers[k].ok)
@@ -377,7 +375,7 @@ int Connection::callSealed(const QString& function, const QVariantList& values, 
         const ArgumentBytes args(values);
         const RefusalWatch watch(conn);
         const int limit = statementLimitSeconds(*this) > 0 ? statementLimitSeconds(*this) : kSealedCallLimitSeconds;
-        CallDeadline deadline(conn, limit * 1000 + kSealedCallMarginMs);
+        CallDeadline deadline(conn, limit * 1000 + kAnswerMarginMs);
         r.reset(PQfn(conn, Oid(f.oid), &answer.value, &answer.length, 1, args.args(), args.count()));
         refused = deadline.end() || watch.refused();
     }

@@ -183,7 +183,7 @@ void Connection::commitOnServer()
         forgetSession(this);
         if (m_begun && !connectionLost(*this)) {
             ++m_roundTrips;
-            (void)exchange(serverConnection(*this), {ServerStatement::command("ROLLBACK")});
+            (void)connectiondetail::exchange(*this, {ServerStatement::command("ROLLBACK")});
         }
         m_begun = false;
         return why;
@@ -196,7 +196,7 @@ void Connection::commitOnServer()
         std::vector<ServerStatement> flight = flightOf(opening);
         flight.push_back(ServerStatement::command("select txid_current_if_assigned()"));
         ++m_roundTrips;
-        const std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
+        const std::vector<ServerAnswer> answers = connectiondetail::exchange(*this, flight);
         for (const ServerAnswer& a : answers) {
             if (a.ok)
                 continue;
@@ -222,7 +222,7 @@ void Connection::commitOnServer()
     flight.push_back(ServerStatement::command("COMMIT"));
     const QVariant xid = m_xid;
     ++m_roundTrips;
-    const std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
+    const std::vector<ServerAnswer> answers = connectiondetail::exchange(*this, flight);
     if (answers.back().ok) {
         m_depth = 0;
         m_pending.clear();
@@ -289,7 +289,7 @@ void Connection::RollbackTrans()
         if (!begun)
             return; // nothing of it reached the server
         ++m_roundTrips;
-        const std::vector<ServerAnswer> answer = exchange(serverConnection(*this), {ServerStatement::command("ROLLBACK")});
+        const std::vector<ServerAnswer> answer = connectiondetail::exchange(*this, {ServerStatement::command("ROLLBACK")});
         if (!answer.front().ok && !connectionLost(*this))
             throw serverFailure(answer.front());
         return;

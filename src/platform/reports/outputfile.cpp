@@ -50,6 +50,19 @@ bool sameInode(const QString& a, const QString& b)
         && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// Whether two names (their links followed) are one file: the same file, or
+// for one not made yet (a journal), the same name in the same folder, the
+// folder told by its device and inode, so that a second mount of it (a
+// bind) is the same folder.
+bool samePlace(const QString& a, const QString& b)
+{
+    if (a == b || sameInode(a, b))
+        return true;
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    return fa.fileName() == fb.fileName() && sameInode(fa.absolutePath(), fb.absolutePath());
+}
+
 // The embedded database's file and the files the engine keeps beside it,
 // beside the name the program opened and beside the file that name leads to
 // (the engine keeps them beside the latter).
@@ -82,10 +95,19 @@ QString outputFileRefusal(const QString& file)
     for (const QString& own : databaseFiles()) {
         // The same place, or the same file under another name (a hard link,
         // a folder mounted twice).
-        if (destination(own) == target || sameInode(file, own))
+        if (samePlace(target, destination(own)) || sameInode(file, own))
             return QStringLiteral("Cannot write %1: it is the hospital's database. Please choose another file.")
                 .arg(QDir::toNativeSeparators(file));
     }
+    // Only a plain file is written, or a name where nothing is yet: opening
+    // a pipe waits for a reader that never comes (the window with it), and a
+    // device or a folder takes no report. Asked without opening it.
+    struct stat st { };
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return QStringLiteral("Cannot write %1: it is not a plain file (%2). Please choose another file.")
+            .arg(QDir::toNativeSeparators(file), S_ISDIR(st.st_mode) ? QStringLiteral("a folder") : S_ISFIFO(st.st_mode) ? QStringLiteral("a pipe")
+                     : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)                                                        ? QStringLiteral("a device")
+                                                                                                                         : QStringLiteral("a special file"));
     return QString();
 }
 

@@ -16,8 +16,10 @@ class QPrintDialog;
 
 namespace reports {
 
-// Why `file` may not be written, in the user's words; empty when it may. An
-// empty name (a printer, not a file) may.
+// Why `file` may not be written, in the user's words; empty when it may: a
+// plain file or a name where nothing is yet (never a pipe, a device or a
+// folder, which are refused without being opened), and none of the
+// database's files. An empty name (a printer, not a file) may.
 QString outputFileRefusal(const QString& file);
 
 // Throws ReportError with outputFileRefusal(file) when there is one.
