@@ -478,29 +478,32 @@ private slots:
     }
 
     // A poll whose question the server holds: the window goes on, the poll
-    // does not ask again meanwhile, the deadline reports the failure once,
-    // the late answer is dropped and the next tick is believed.
+    // does not ask again meanwhile, the deadline says so in the window's
+    // notice and no box, the late answer is dropped and the next tick is
+    // believed, and takes the notice away.
     void aHeldPollNeverQueuesAnother()
     {
         mdiORMenu& m = labPollAlone();
         HeldLabPoll poll;
         MessageScript ms;
-        ms.expect(QStringLiteral("The server did not answer within 1.5 seconds; the alerts are checked again when it does."
-                                 "\r\n\r\nPlease notify your IT department."),
-                  vbOK);
         const qint64 stall = longestStall(3500, [&m] { m.tmrLabResults_Timer(); });
         QVERIFY2(stall < 1000, qPrintable(QStringLiteral("the window stalled for %1 ms").arg(stall)));
         QCOMPARE(poll.asked.load(), 1);
         ms.verifyDone();
         QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults));
+        QCOMPARE(m.serverNotice(), QStringLiteral("The server did not answer within 1.5 seconds; the alerts are checked again when it "
+                                                  "does. Trying again; this notice goes when the server answers."));
 
         poll.gate.release(100);
         QVERIFY(pollsAnswered(m));
         QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults)); // the late answer is not believed
+        QVERIFY(!m.serverNotice().isEmpty());
         m.tmrLabResults_Timer();
         QVERIFY(pollsAnswered(m));
         QCOMPARE(poll.asked.load(), 2);
         QVERIFY(!AlertPolls::isUnknown(m.cmdLabHasResults));
+        QCOMPARE(m.serverNotice(), QString());
+        ms.verifyDone();
     }
 
     // Asked for again while its question is out (a save that wants its
@@ -544,11 +547,11 @@ private slots:
         {
             StoppedProcesses stopped(pids);
             MessageScript ms;
-            ms.expectContaining(QStringLiteral("The server did not answer within 1.5 seconds"), vbOK);
             const qint64 stall = longestStall(6000, [&m] { m.tmrLabResults_Timer(); });
             QVERIFY2(stall < 1000, qPrintable(QStringLiteral("the window stalled for %1 ms").arg(stall)));
             ms.verifyDone();
             QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults));
+            QVERIFY(m.serverNotice().contains(QLatin1String("The server did not answer within 1.5 seconds")));
             QVERIFY(m.pollsPending());
         }
         QVERIFY(pollsAnswered(m));

@@ -188,4 +188,26 @@ bool isRefusal(const QString& text)
     return false;
 }
 
+bool isOutage(const QString& text)
+{
+    // The driver's words and the connection's own sentences alike.
+    static const char* const kOutage[] = {
+        "server closed the connection",
+        "no connection to the server",
+        "terminating connection",
+        "could not receive data from server",
+        "could not send data to server",
+        "canceling statement due to statement timeout",
+        kLost,
+        "The connection to the database was lost",
+        "has no free connection",
+        "cannot be reached.",
+        "did not answer",
+    };
+    for (const char* words : kOutage)
+        if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace dbmessage
