@@ -182,8 +182,7 @@ private slots:
         stopped->startAgain();
         QTRY_VERIFY_WITH_TIMEOUT(m.serverNotice().isEmpty(), kNoticeMs);
         ms.verifyDone();
-        QCOMPARE(testdb::owner().scalar(QStringLiteral("SELECT Precautions FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = '240301'"))
-                     .toString(),
+        QCOMPARE(testdb::owner().scalar(QStringLiteral("SELECT Precautions FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = '240301'")).toString(),
                  QStringLiteral("FALL RISK"));
     }
 

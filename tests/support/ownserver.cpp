@@ -85,8 +85,7 @@ bool start(QString* why)
         }
     }
     QString said;
-    if (!run(QStringLiteral("initdb"), {QStringLiteral("-D"), dataDir(), QStringLiteral("-U"), QStringLiteral("quillmere"), QStringLiteral("--auth=trust"),
-                                        QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8")},
+    if (!run(QStringLiteral("initdb"), {QStringLiteral("-D"), dataDir(), QStringLiteral("-U"), QStringLiteral("quillmere"), QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8")},
              &said)) {
         if (why)
             *why = QStringLiteral("initdb failed: ") + said;
@@ -105,9 +104,7 @@ bool start(QString* why)
     }
     // Should this process die, its server goes with it.
     QProcess::startDetached(QStringLiteral("sh"),
-                            {QStringLiteral("-c"), QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 2; done; %2 %3/pg_ctl -D %4 -m immediate stop; rm -rf %5")
-                                                       .arg(QCoreApplication::applicationPid())
-                                                       .arg(s.asPostgres ? QStringLiteral("runuser -u postgres --") : QString(), s.bin, dataDir(), s.dir->path())});
+                            {QStringLiteral("-c"), QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 2; done; %2 %3/pg_ctl -D %4 -m immediate stop; rm -rf %5").arg(QCoreApplication::applicationPid()).arg(s.asPostgres ? QStringLiteral("runuser -u postgres --") : QString(), s.bin, dataDir(), s.dir->path())});
     s.dir->setAutoRemove(false);
     qputenv("QUILLMERE_TEST_DATABASE", QStringLiteral("postgresql://quillmere@127.0.0.1:%1/postgres").arg(s.port).toUtf8());
     return true;

@@ -37,9 +37,10 @@ namespace {
 // and whether that box is showing.
 bool gOutageTold = false;
 bool gOutageBoxShowing = false;
-// Where that box went: boxes that go elsewhere now (a test's script of its
-// own) start afresh.
-const UiSeam* gToldOn = nullptr;
+// An action is under way: a press started it and the program has not been
+// at rest since. A box shown outside one (a handler called by itself) is
+// its own.
+bool gPressed = false;
 
 // A new press starts a new action (a press on the box itself does not).
 class ActionWatch : public QObject {
@@ -48,8 +49,10 @@ protected:
     {
         const QEvent::Type t = event->type();
         if (!gOutageBoxShowing && watched->isWidgetType()
-            && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress || t == QEvent::Shortcut))
+            && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress || t == QEvent::Shortcut)) {
             gOutageTold = false;
+            gPressed = true;
+        }
         return false;
     }
 };
@@ -62,7 +65,7 @@ void endActionAtRest()
         if (gOutageBoxShowing || QApplication::activeModalWidget())
             endActionAtRest();
         else
-            gOutageTold = false;
+            gOutageTold = gPressed = false;
     });
 }
 
@@ -73,18 +76,11 @@ bool outageToldAlready(const QString& description)
 {
     if (!dbmessage::isOutage(description))
         return false;
-    if (gOutageTold && gToldOn == uiSeam()) {
+    if (gOutageTold && gPressed) {
         qCWarning(lcHandlers).noquote() << "not shown again in the same action:" << description;
         return true;
     }
-    static const bool watching = [] {
-        if (qApp)
-            qApp->installEventFilter(new ActionWatch);
-        return true;
-    }();
-    Q_UNUSED(watching);
     gOutageTold = true;
-    gToldOn = uiSeam();
     if (qApp)
         endActionAtRest();
     return false;
@@ -310,8 +306,10 @@ const bool gPauseInstalled = [] {
 void notePosterLoaded(Form* form)
 {
     static const bool watching = [] {
-        if (qApp)
+        if (qApp) {
             qApp->installEventFilter(new PressWatch);
+            qApp->installEventFilter(new ActionWatch);
+        }
         setPosterHook(&postersNow);
         return true;
     }();
