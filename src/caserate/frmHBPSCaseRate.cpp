@@ -411,11 +411,11 @@ void frmHBPSCaseRate::tmrServerDateTime_Timer()
     try {
         Get_ServerDate();
         reported = false;
-        servernotice::answered();
+        servernotice::answered(servernotice::Channel::Session);
         if (lblServerDateTime)
             lblServerDateTime->setText(QStringLiteral(" SERVER DATE/TIME: ") + vb::Format(gServerDate, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")));
     } catch (const std::exception& e) {
-        if (servernotice::outage(QString::fromUtf8(e.what())))
+        if (servernotice::outage(servernotice::Channel::Session, QString::fromUtf8(e.what())))
             return;
         if (!reported) {
             reported = true;

@@ -61,7 +61,7 @@ void Check_Precautions(const QString& IdNum, QPushButton* Button, QTimer* Blink)
     } catch (const std::exception& e) {
         // A server out of reach is the main window's notice: the check runs
         // every minute whether anybody is at the chart or not.
-        if (servernotice::outage(QString::fromUtf8(e.what())))
+        if (servernotice::outage(servernotice::Channel::Session, QString::fromUtf8(e.what())))
             return;
         if (!g_checkFailing)
             MsgBox(QString::fromUtf8(e.what()) + QStringLiteral("\r\n\r\nPlease notify the EDP department."), vbCritical,
@@ -70,7 +70,7 @@ void Check_Precautions(const QString& IdNum, QPushButton* Button, QTimer* Blink)
         return;
     }
     g_checkFailing = false;
-    servernotice::answered();
+    servernotice::answered(servernotice::Channel::Session);
     if (!note.isEmpty()) {
         if (Blink && !Blink->isActive())
             Blink->start();

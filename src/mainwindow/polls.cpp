@@ -365,7 +365,7 @@ void AlertPolls::succeeded(Poll poll, QWidget* button)
 {
     m_failedPolls.remove(int(poll));
     setUnknown(button, false);
-    servernotice::answered();
+    servernotice::answered(servernotice::Channel::Polls);
 }
 
 void AlertPolls::failed(Poll poll, const std::exception& e, QWidget* button)
@@ -374,7 +374,7 @@ void AlertPolls::failed(Poll poll, const std::exception& e, QWidget* button)
     // A server out of reach is the window's notice, which goes when a poll
     // is answered again; nobody may be at the workstation to answer a box.
     const QString description = FailureDescription(&e);
-    if (servernotice::outage(description)) {
+    if (servernotice::outage(servernotice::Channel::Polls, description)) {
         m_failedPolls.insert(int(poll));
         LogDroppedFailure("a poll", &e);
         return;

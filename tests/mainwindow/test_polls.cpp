@@ -101,17 +101,6 @@ qint64 longestStall(int ms, const std::function<void()>& tick)
     return qMax(longest, clock.elapsed() - last);
 }
 
-// The window's own timers that reach the server off (the start-up's first
-// tick among them): the test ticks the poll it watches.
-void quiet(mdiORMenu& m)
-{
-    for (QTimer* t : {static_cast<QTimer*>(m.Timer1), static_cast<QTimer*>(m.Timer2), static_cast<QTimer*>(m.tmrAdmissions), static_cast<QTimer*>(m.tmrComm),
-                      static_cast<QTimer*>(m.tmrLabResults), static_cast<QTimer*>(m.tmrLBAbnormal),
-                      static_cast<QTimer*>(m.tmrRevokedRequests), static_cast<QTimer*>(m.tmrNotice)})
-        if (t)
-            t->stop();
-}
-
 // Server processes stopped for the length of a scope. A detached shell
 // sends them on after half a minute too, should this process die first.
 class StoppedProcesses {
@@ -205,10 +194,7 @@ class TestPolls : public QObject {
 
     mdiORMenu& started()
     {
-        MessageScript ms;
-        mdiORMenu& m = fx.start();
-        QTest::qVerify(pollsAnswered(m), "pollsAnswered(m)", "", __FILE__, __LINE__);
-        ms.verifyDone();
+        mdiORMenu& m = fx.startAnswered();
         fx.sound().clear();
         return m;
     }
@@ -218,7 +204,7 @@ class TestPolls : public QObject {
     {
         fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
         mdiORMenu& m = started();
-        quiet(m);
+        MainWindowFixture::quiet(m);
         AlertPolls::setDeadline(1500);
         return m;
     }
@@ -586,7 +572,7 @@ private slots:
                 db().connect(testdb::spec());
             mdiORMenu& m = fx.start();
             QVERIFY(m.isLoaded());
-            quiet(m);
+            MainWindowFixture::quiet(m);
             const int asked = lateAsked.load();
             tickEveryPoll(m);
             if (round % 3 == 1)
@@ -601,7 +587,7 @@ private slots:
         if (!db().isOpen())
             db().connect(testdb::spec());
         mdiORMenu& m = fx.start();
-        quiet(m);
+        MainWindowFixture::quiet(m);
         tickEveryPoll(m);
         QVERIFY(pollsAnswered(m));
         QVERIFY(shown(m.cmdLabHasResults));
@@ -617,7 +603,7 @@ private slots:
     {
         fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
         mdiORMenu& m = started();
-        quiet(m);
+        MainWindowFixture::quiet(m);
         AlertPolls::setDeadline(60000); // the server's own timeout stays out of the way
         std::atomic<bool> running{false};
         std::atomic<bool> ended{false};
@@ -674,7 +660,7 @@ private slots:
         SKIP_UNLESS_POSTGRES();
         fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
         mdiORMenu& m = started();
-        quiet(m);
+        MainWindowFixture::quiet(m);
         HeldLabPoll held;
         std::atomic<int> commAsked{0};
         const ProcedureOverride comm{kCommunication, [&](Connection&, QVariantList&) {

@@ -16,6 +16,7 @@
 #include "support/press.h"
 #include "support/testowner.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -40,15 +41,6 @@ void pollEveryHalfSecond(mdiORMenu& m)
         t->setInterval(500);
         t->start();
     }
-}
-
-void quiet(mdiORMenu& m)
-{
-    for (QTimer* t : {static_cast<QTimer*>(m.Timer1), static_cast<QTimer*>(m.Timer2), static_cast<QTimer*>(m.tmrAdmissions),
-                      static_cast<QTimer*>(m.tmrComm), static_cast<QTimer*>(m.tmrLabResults), static_cast<QTimer*>(m.tmrLBAbnormal),
-                      static_cast<QTimer*>(m.tmrRevokedRequests), static_cast<QTimer*>(m.tmrNotice)})
-        if (t)
-            t->stop();
 }
 
 // The server stopped for a scope (and started again at its end, should the
@@ -78,11 +70,8 @@ class TestServerOutage : public QObject {
 
     mdiORMenu& started()
     {
-        MessageScript ms;
-        mdiORMenu& m = fx.start();
-        QTest::qVerify(pollsAnswered(m), "pollsAnswered(m)", "", __FILE__, __LINE__);
-        quiet(m);
-        ms.verifyDone();
+        mdiORMenu& m = fx.startAnswered();
+        MainWindowFixture::quiet(m);
         return m;
     }
 
@@ -203,6 +192,39 @@ private slots:
         owner.execute(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
         ms.expectContaining(QStringLiteral("has no free connection"));
         ui::press(form<frmSearch>().window(), QStringLiteral("Command2")); // Refresh
+        ms.verifyDone();
+    }
+
+    // The same full server seen by an open chart's precautions check, which
+    // asks on the session, while the polls' own connection is answered: one
+    // notice that says the server is full and stays until the session is
+    // made again, not one that comes and goes with every tick.
+    void aFullServerIsASteadyNotice()
+    {
+        MessageScript ms; // no box at all
+        mdiORMenu& m = started();
+        frmFinal& f = chartfixture::chartOn(QStringLiteral("240301"));
+        Connection& owner = testdb::owner();
+        owner.execute(QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT 0").arg(testdb::appRole()));
+        const auto lift = [] { testdb::owner().execute(QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT -1").arg(testdb::appRole())); };
+        auto unlimited = qScopeGuard(lift);
+        const qlonglong pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        owner.execute(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+        f.tmrPrecautions->setInterval(700);
+        f.tmrPrecautions->start();
+        pollEveryHalfSecond(m);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.serverNotice().isEmpty(), kNoticeMs);
+        QVERIFY2(m.serverNotice().contains(QLatin1String("has no free connection")), qPrintable(m.serverNotice()));
+        QElapsedTimer watched;
+        watched.start();
+        while (watched.elapsed() < 3000) {
+            QVERIFY2(m.serverNotice().contains(QLatin1String("has no free connection")), qPrintable(m.serverNotice()));
+            QTest::qWait(20);
+        }
+        QVERIFY(!AlertPolls::isUnknown(m.cmdCommunication)); // the polls were answered meanwhile
+        unlimited.dismiss();
+        lift();
+        QTRY_VERIFY_WITH_TIMEOUT(m.serverNotice().isEmpty(), kNoticeMs);
         ms.verifyDone();
     }
 };

@@ -388,7 +388,7 @@ bool reconnect(Connection& c)
     } catch (const DbError& e) {
         session(&c).lostSpec = spec; // the next statement tries again
         session(&c).kept = kept;
-        session(&c).reconnectRefused = e.Description().contains(QLatin1String("has no free connection")) ? e.Description() : QString();
+        session(&c).reconnectRefused = dbmessage::isServerFull(e.Description()) ? e.Description() : QString();
         return false;
     }
     session(&c).kept = kept;

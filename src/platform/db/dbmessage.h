@@ -27,6 +27,10 @@ bool isRefusal(const QString& text);
 // has none free, a question it did not answer in time. The user's next try
 // or the next tick of a timer may find it back; nothing was done.
 bool isOutage(const QString& text);
+// Whether the text is a server's refusal of a new connection because it has
+// none free (for the program's role, or at all): the server is up, and
+// answers the connections that it holds already.
+bool isServerFull(const QString& text);
 
 // Whether the text is the server's own as the driver hands it on (its
 // severity, its CONTEXT, its SQLSTATE), which the user must not see.
