@@ -18,6 +18,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/servernotice.h"
 #include "platform/vb/vb.h"
 #include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
@@ -410,9 +411,12 @@ void frmHBPSCaseRate::tmrServerDateTime_Timer()
     try {
         Get_ServerDate();
         reported = false;
+        servernotice::answered(servernotice::Channel::Session);
         if (lblServerDateTime)
             lblServerDateTime->setText(QStringLiteral(" SERVER DATE/TIME: ") + vb::Format(gServerDate, QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")));
     } catch (const std::exception& e) {
+        if (servernotice::outage(servernotice::Channel::Session, QString::fromUtf8(e.what())))
+            return;
         if (!reported) {
             reported = true;
             Show_Error(e);

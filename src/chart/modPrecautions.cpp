@@ -3,6 +3,7 @@
 #include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/servernotice.h"
 
 #include <QPalette>
 #include <QPushButton>
@@ -58,6 +59,10 @@ void Check_Precautions(const QString& IdNum, QPushButton* Button, QTimer* Blink)
     try {
         note = Read_Precautions(IdNum).trimmed();
     } catch (const std::exception& e) {
+        // A server out of reach is the main window's notice: the check runs
+        // every minute whether anybody is at the chart or not.
+        if (servernotice::outage(servernotice::Channel::Session, QString::fromUtf8(e.what())))
+            return;
         if (!g_checkFailing)
             MsgBox(QString::fromUtf8(e.what()) + QStringLiteral("\r\n\r\nPlease notify the EDP department."), vbCritical,
                    QStringLiteral("Warning"));
@@ -65,6 +70,7 @@ void Check_Precautions(const QString& IdNum, QPushButton* Button, QTimer* Blink)
         return;
     }
     g_checkFailing = false;
+    servernotice::answered(servernotice::Channel::Session);
     if (!note.isEmpty()) {
         if (Blink && !Blink->isActive())
             Blink->start();

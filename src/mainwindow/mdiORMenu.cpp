@@ -10,6 +10,7 @@
 #include "platform/media/sound.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/lockkeys.h"
+#include "platform/ui/servernotice.h"
 #include "discharge/modDischarge.h"
 #include "operationrecord/frmPatientIndex.h"
 #include "schedule/frmBuildORRooms.h"
@@ -128,7 +129,13 @@ void mdiORMenu::buildControls(QWidget* window)
     // see-through over other windows (hidden while the character is).
     auto* central = new QWidget(w);
     central->setObjectName(QStringLiteral("CentralArea"));
-    auto* centralRow = new QHBoxLayout(central);
+    auto* centralColumn = new QVBoxLayout(central);
+    centralColumn->setContentsMargins(0, 0, 0, 0);
+    centralColumn->setSpacing(0);
+    buildServerNotice(central);
+    centralColumn->addWidget(lblServerNotice);
+    auto* centralRow = new QHBoxLayout;
+    centralColumn->addLayout(centralRow, 1);
     centralRow->setContentsMargins(0, 0, 0, 0);
     centralRow->setSpacing(0);
     MDIArea = addControl<QMdiArea>(central, "MDIArea");
@@ -366,6 +373,26 @@ void mdiORMenu::buildStatusBar(QMainWindow* w)
     clock->start(1000);
 }
 
+void mdiORMenu::buildServerNotice(QWidget* central)
+{
+    lblServerNotice = addControl<QLabel>(central, "lblServerNotice");
+    lblServerNotice->setWordWrap(true);
+    lblServerNotice->setMargin(4);
+    lblServerNotice->setStyleSheet(QStringLiteral("QLabel { background-color: #FFF0A0; color: #000000; border-bottom: 1px solid #A08000; }"));
+    lblServerNotice->hide();
+    servernotice::showIn(this, [this](const QString& text) {
+        if (!lblServerNotice)
+            return;
+        lblServerNotice->setText(text);
+        lblServerNotice->setVisible(!text.isEmpty());
+    });
+}
+
+QString mdiORMenu::serverNotice() const
+{
+    return lblServerNotice && !lblServerNotice->isHidden() ? lblServerNotice->text() : QString();
+}
+
 void mdiORMenu::buildTimers(QWidget* w)
 {
     auto timer = [&](const char* name, int interval, void (mdiORMenu::*handler)()) {
@@ -375,7 +402,7 @@ void mdiORMenu::buildTimers(QWidget* w)
         // A poll gives up after a few seconds, so that a stalled server never
         // freezes the window; the user's own statements keep the command timeout.
         connect(t, &QTimer::timeout, this, [this, handler] {
-            Guarded([&] {
+            GuardedTick([&] {
                 ShortTimeout quick(db(), 5);
                 (this->*handler)();
             });

@@ -52,6 +52,9 @@ public:
     Ctl<QToolButton> cmdLabHasResults{this};
     Ctl<QWidget> Picture2{this};
     Ctl<QLabel> lblCS0{this};
+    // Across the top of the work area while the timers cannot reach the
+    // database server; hidden otherwise.
+    Ctl<QLabel> lblServerNotice{this};
     Ctl<QLabel> lblCS1{this};
     Ctl<QWidget> AgentHome{this}; // where the character stands without a compositor
     Ctl<media::AgentControl> Agent1{this};
@@ -72,6 +75,9 @@ public:
     QAction* menuItem(const QString& name) const;
     // The text of a status bar panel, 1 to 8.
     QString StbErPanel(int index) const;
+    // The notice that the database server cannot be reached, as it shows;
+    // empty while it is hidden.
+    QString serverNotice() const;
     // The toolbar button with this key ("Open", "Report", ...).
     QToolButton* toolbarButton(const QString& key) const;
     // The items that need a chosen patient ("Personal Info", "Patient's
@@ -276,6 +282,7 @@ private:
     void buildToolbar(QMainWindow* w);
     void buildAlertRow(QMainWindow* w);
     void buildStatusBar(QMainWindow* w);
+    void buildServerNotice(QWidget* central);
     void buildTimers(QWidget* w);
     void fillWindowMenu();
     void fitBackground();

@@ -7,6 +7,7 @@
 #include "platform/media/agent.h"
 #include "platform/media/sound.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/servernotice.h"
 #include "shared/globals.h"
 
 #include <QApplication>
@@ -364,11 +365,20 @@ void AlertPolls::succeeded(Poll poll, QWidget* button)
 {
     m_failedPolls.remove(int(poll));
     setUnknown(button, false);
+    servernotice::answered(servernotice::Channel::Polls);
 }
 
 void AlertPolls::failed(Poll poll, const std::exception& e, QWidget* button)
 {
     setUnknown(button, true);
+    // A server out of reach is the window's notice, which goes when a poll
+    // is answered again; nobody may be at the workstation to answer a box.
+    const QString description = FailureDescription(&e);
+    if (servernotice::outage(servernotice::Channel::Polls, description)) {
+        m_failedPolls.insert(int(poll));
+        LogDroppedFailure("a poll", &e);
+        return;
+    }
     // A lasting failure is reported once, not at every tick, and an outage
     // that fails every poll once: only the first poll to fail says so. The
     // polls go on, and once they have all answered again the next failure
@@ -377,7 +387,7 @@ void AlertPolls::failed(Poll poll, const std::exception& e, QWidget* button)
     m_failedPolls.insert(int(poll));
     if (outageKnown)
         return;
-    ReportFailure(FailureDescription(&e));
+    ReportFailure(description);
 }
 
 void AlertPolls::checkScheduleRequests()

@@ -9,6 +9,8 @@
 #include "platform/media/agent.h"
 #include "platform/media/sound.h"
 #include "shared/globals.h"
+#include "support/messagescript.h"
+#include "support/pollwait.h"
 #include "support/testdb.h"
 #include "support/testuser.h"
 
@@ -128,6 +130,28 @@ public:
         if (firstTick == FirstTick::Off && m.Timer1)
             m.Timer1->stop();
         return m;
+    }
+
+    // Loads the main window with no box on the way and waits for its first
+    // polls' answers, so that a test starts from a window at rest.
+    static mdiORMenu& startAnswered()
+    {
+        MessageScript ms;
+        mdiORMenu& m = start();
+        QTest::qVerify(pollsAnswered(m), "pollsAnswered(m)", "", __FILE__, __LINE__);
+        ms.verifyDone();
+        return m;
+    }
+
+    // The window's timers that ask the server stopped: a test ticks what it
+    // looks at.
+    static void quiet(mdiORMenu& m)
+    {
+        for (QTimer* t : {static_cast<QTimer*>(m.Timer1), static_cast<QTimer*>(m.Timer2), static_cast<QTimer*>(m.tmrAdmissions),
+                          static_cast<QTimer*>(m.tmrComm), static_cast<QTimer*>(m.tmrLabResults), static_cast<QTimer*>(m.tmrLBAbnormal),
+                          static_cast<QTimer*>(m.tmrRevokedRequests), static_cast<QTimer*>(m.tmrNotice)})
+            if (t)
+                t->stop();
     }
 
 private:

@@ -101,17 +101,6 @@ qint64 longestStall(int ms, const std::function<void()>& tick)
     return qMax(longest, clock.elapsed() - last);
 }
 
-// The window's own timers that reach the server off (the start-up's first
-// tick among them): the test ticks the poll it watches.
-void quiet(mdiORMenu& m)
-{
-    for (QTimer* t : {static_cast<QTimer*>(m.Timer1), static_cast<QTimer*>(m.Timer2), static_cast<QTimer*>(m.tmrAdmissions), static_cast<QTimer*>(m.tmrComm),
-                      static_cast<QTimer*>(m.tmrLabResults), static_cast<QTimer*>(m.tmrLBAbnormal),
-                      static_cast<QTimer*>(m.tmrRevokedRequests), static_cast<QTimer*>(m.tmrNotice)})
-        if (t)
-            t->stop();
-}
-
 // Server processes stopped for the length of a scope. A detached shell
 // sends them on after half a minute too, should this process die first.
 class StoppedProcesses {
@@ -205,10 +194,7 @@ class TestPolls : public QObject {
 
     mdiORMenu& started()
     {
-        MessageScript ms;
-        mdiORMenu& m = fx.start();
-        QTest::qVerify(pollsAnswered(m), "pollsAnswered(m)", "", __FILE__, __LINE__);
-        ms.verifyDone();
+        mdiORMenu& m = fx.startAnswered();
         fx.sound().clear();
         return m;
     }
@@ -218,7 +204,7 @@ class TestPolls : public QObject {
     {
         fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
         mdiORMenu& m = started();
-        quiet(m);
+        MainWindowFixture::quiet(m);
         AlertPolls::setDeadline(1500);
         return m;
     }
@@ -478,29 +464,32 @@ private slots:
     }
 
     // A poll whose question the server holds: the window goes on, the poll
-    // does not ask again meanwhile, the deadline reports the failure once,
-    // the late answer is dropped and the next tick is believed.
+    // does not ask again meanwhile, the deadline says so in the window's
+    // notice and no box, the late answer is dropped and the next tick is
+    // believed, and takes the notice away.
     void aHeldPollNeverQueuesAnother()
     {
         mdiORMenu& m = labPollAlone();
         HeldLabPoll poll;
         MessageScript ms;
-        ms.expect(QStringLiteral("The server did not answer within 1.5 seconds; the alerts are checked again when it does."
-                                 "\r\n\r\nPlease notify your IT department."),
-                  vbOK);
         const qint64 stall = longestStall(3500, [&m] { m.tmrLabResults_Timer(); });
         QVERIFY2(stall < 1000, qPrintable(QStringLiteral("the window stalled for %1 ms").arg(stall)));
         QCOMPARE(poll.asked.load(), 1);
         ms.verifyDone();
         QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults));
+        QCOMPARE(m.serverNotice(), QStringLiteral("The server did not answer within 1.5 seconds; the alerts are checked again when it "
+                                                  "does. Trying again; this notice goes when the server answers."));
 
         poll.gate.release(100);
         QVERIFY(pollsAnswered(m));
         QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults)); // the late answer is not believed
+        QVERIFY(!m.serverNotice().isEmpty());
         m.tmrLabResults_Timer();
         QVERIFY(pollsAnswered(m));
         QCOMPARE(poll.asked.load(), 2);
         QVERIFY(!AlertPolls::isUnknown(m.cmdLabHasResults));
+        QCOMPARE(m.serverNotice(), QString());
+        ms.verifyDone();
     }
 
     // Asked for again while its question is out (a save that wants its
@@ -544,11 +533,11 @@ private slots:
         {
             StoppedProcesses stopped(pids);
             MessageScript ms;
-            ms.expectContaining(QStringLiteral("The server did not answer within 1.5 seconds"), vbOK);
             const qint64 stall = longestStall(6000, [&m] { m.tmrLabResults_Timer(); });
             QVERIFY2(stall < 1000, qPrintable(QStringLiteral("the window stalled for %1 ms").arg(stall)));
             ms.verifyDone();
             QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults));
+            QVERIFY(m.serverNotice().contains(QLatin1String("The server did not answer within 1.5 seconds")));
             QVERIFY(m.pollsPending());
         }
         QVERIFY(pollsAnswered(m));
@@ -583,7 +572,7 @@ private slots:
                 db().connect(testdb::spec());
             mdiORMenu& m = fx.start();
             QVERIFY(m.isLoaded());
-            quiet(m);
+            MainWindowFixture::quiet(m);
             const int asked = lateAsked.load();
             tickEveryPoll(m);
             if (round % 3 == 1)
@@ -598,7 +587,7 @@ private slots:
         if (!db().isOpen())
             db().connect(testdb::spec());
         mdiORMenu& m = fx.start();
-        quiet(m);
+        MainWindowFixture::quiet(m);
         tickEveryPoll(m);
         QVERIFY(pollsAnswered(m));
         QVERIFY(shown(m.cmdLabHasResults));
@@ -614,7 +603,7 @@ private slots:
     {
         fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
         mdiORMenu& m = started();
-        quiet(m);
+        MainWindowFixture::quiet(m);
         AlertPolls::setDeadline(60000); // the server's own timeout stays out of the way
         std::atomic<bool> running{false};
         std::atomic<bool> ended{false};
@@ -671,7 +660,7 @@ private slots:
         SKIP_UNLESS_POSTGRES();
         fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
         mdiORMenu& m = started();
-        quiet(m);
+        MainWindowFixture::quiet(m);
         HeldLabPoll held;
         std::atomic<int> commAsked{0};
         const ProcedureOverride comm{kCommunication, [&](Connection&, QVariantList&) {

@@ -183,6 +183,9 @@ struct SessionState {
     int shortTimeout = 0; // > 0 while a ShortTimeout is in force
     int clockGeneration = -1; // the Clock moment the server was last told
     QString lostSpec; // where to go back to after a failed reconnect
+    // The last reconnect's failure, when the server refused it for having
+    // no free connection (its words); empty otherwise.
+    QString reconnectRefused;
     QHash<QString, QString> kept; // function -> value, called again after a reconnect
     // A reconnect is under way: its own statements and calls (the session's
     // set-up, the calls kept) never reconnect, so that a link that fails
@@ -245,7 +248,15 @@ const QString& lostTransactionSentence()
     return s;
 }
 
-DbError cannotReconnect() { return DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet.")); }
+DbError cannotReconnect(const Connection& c)
+{
+    // A server whose every connection is taken is reachable and says why:
+    // the user reads that it is full, not that the network failed.
+    const QString& why = session(&c).reconnectRefused;
+    if (!why.isEmpty())
+        return DbError(why);
+    return DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet."));
+}
 
 // PostgreSQL, before anything of a transaction reaches the server: whether a
 // session the server ended meanwhile (a restart) has said so on the socket.
@@ -358,7 +369,7 @@ void openAgainOrRefuse(Connection& c)
     // A connection the server or the network dropped, which cannot be made
     // again now: the next statement tries again.
     if (!reconnect(c))
-        throw cannotReconnect();
+        throw cannotReconnect(c);
 }
 
 UserWait::UserWait(Connection* c)
@@ -407,12 +418,14 @@ bool reconnect(Connection& c)
     try {
         // The transaction the lost connection held is gone with it.
         c.connect(spec, false);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         session(&c).lostSpec = spec; // the next statement tries again
         session(&c).kept = kept;
+        session(&c).reconnectRefused = dbmessage::isServerFull(e.Description()) ? e.Description() : QString();
         return false;
     }
     session(&c).kept = kept;
+    session(&c).reconnectRefused.clear();
     for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
         try {
             c.sealedScalar(it.key(), {it.value()});
@@ -850,7 +863,7 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
         // A session the server ended while no transaction was on it is
         // reopened without a word to the user.
         if (!m_begun && serverEndedSession(serverConnection(*this)) && !reconnectBeforeBegin())
-            throw cannotReconnect();
+            throw cannotReconnect(*this);
         Opening opening = openingFlight(inTransaction && !m_begun, inTransaction);
         if (!inTransaction && !rerunnable && !opening.flight.empty()) {
             // A command outside a transaction (CREATE DATABASE, VACUUM) runs
@@ -935,7 +948,7 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
             throw DbError(QStringLiteral("The connection to the database was lost, and it cannot be known whether this was "
                                          "done. Please check before doing it again."));
         if (!reconnected)
-            throw cannotReconnect();
+            throw cannotReconnect(*this);
         try {
             return once(opened);
         } catch (const DbError&) {

@@ -163,7 +163,9 @@ PGconn* serverConnection(Connection& c);
 // The session state the connection's files share (connection.cpp).
 // The sentence a user reads when a change went with a lost connection.
 const QString& lostTransactionSentence();
-DbError cannotReconnect();
+// The refusal of a statement whose lost connection could not be made again:
+// in the words of why, when the server has no free connection left.
+DbError cannotReconnect(const Connection& c);
 // PostgreSQL, before anything of a transaction reaches the server: whether a
 // session the server ended meanwhile (a restart) has said so on the socket.
 bool serverEndedSession(PGconn* conn);

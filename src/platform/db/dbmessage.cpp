@@ -23,6 +23,9 @@ const char kNumber[] = "A number is larger than the database can keep, so this w
                        "Please check the amounts and quantities entered.";
 const char kDate[] = "A date entered is not a valid date, so this was not done. Please enter a date that exists.";
 const char kLost[] = "The connection to the database was lost, so this was not done. Please try again in a moment.";
+// The words of the refusal of a server with no free connection
+// (connectionchecks.cpp).
+const char kFull[] = "has no free connection";
 const char kBusy[] = "Another workstation was changing the same records at the same moment, so this was not done. "
                      "Please try again in a moment.";
 
@@ -184,6 +187,30 @@ bool isRefusal(const QString& text)
 {
     for (const auto& k : kKnown)
         if (k.refusal && (text.contains(QLatin1String(k.driverText), Qt::CaseInsensitive) || (k.sentence && text.contains(QLatin1String(k.sentence)))))
+            return true;
+    return false;
+}
+
+bool isServerFull(const QString& text) { return text.contains(QLatin1String(kFull), Qt::CaseInsensitive); }
+
+bool isOutage(const QString& text)
+{
+    // The driver's words and the connection's own sentences alike.
+    static const char* const kOutage[] = {
+        "server closed the connection",
+        "no connection to the server",
+        "terminating connection",
+        "could not receive data from server",
+        "could not send data to server",
+        "canceling statement due to statement timeout",
+        kLost,
+        "The connection to the database was lost",
+        kFull,
+        "cannot be reached.",
+        "did not answer",
+    };
+    for (const char* words : kOutage)
+        if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
             return true;
     return false;
 }

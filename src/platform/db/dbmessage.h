@@ -21,6 +21,17 @@ QString explain(const QString& text);
 // IT department to mend.
 bool isRefusal(const QString& text);
 
+// Whether the text (the driver's, or the program's own sentence) tells that
+// the database server could not be reached or did not answer: a connection
+// lost or not made again, a server that refuses new connections because it
+// has none free, a question it did not answer in time. The user's next try
+// or the next tick of a timer may find it back; nothing was done.
+bool isOutage(const QString& text);
+// Whether the text is a server's refusal of a new connection because it has
+// none free (for the program's role, or at all): the server is up, and
+// answers the connections that it holds already.
+bool isServerFull(const QString& text);
+
 // Whether the text is the server's own as the driver hands it on (its
 // severity, its CONTEXT, its SQLSTATE), which the user must not see.
 bool isDriverText(const QString& text);

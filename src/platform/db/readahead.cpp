@@ -151,7 +151,7 @@ QList<RecordSet> Connection::openTogether(const QList<Read>& reads)
     auto once = [&]() {
         // A session the server ended while idle is reopened first.
         if (serverEndedSession(serverConnection(*this)) && !reconnectBeforeBegin())
-            throw cannotReconnect();
+            throw cannotReconnect(*this);
         std::function<void()> told;
         std::vector<ServerStatement> flight = sessionStatements(*this, m_commandTimeout, told);
         const size_t first = flight.size();
@@ -174,7 +174,7 @@ QList<RecordSet> Connection::openTogether(const QList<Read>& reads)
         if (!connectionLost(*this) || lastWaitRanOut(*this))
             throw;
         if (!reconnectBeforeBegin())
-            throw cannotReconnect();
+            throw cannotReconnect(*this);
         answers.clear();
         once();
     }

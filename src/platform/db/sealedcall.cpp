@@ -293,7 +293,7 @@ int Connection::runSealed(const QString& function, const QVariantList& params, b
             throw DbError(QStringLiteral("The connection to the database was lost, and it cannot be known whether this was "
                                          "done. Please check before doing it again."));
         if (!reconnect(*this))
-            throw cannotReconnect();
+            throw cannotReconnect(*this);
     }
 }
 
@@ -341,7 +341,7 @@ int Connection::callSealed(const QString& function, const QVariantList& values, 
     // A session the server ended while no transaction was on it is reopened
     // without a word to the user.
     if (serverEndedSession(serverConnection(*this)) && !reconnectBeforeBegin())
-        throw cannotReconnect();
+        throw cannotReconnect(*this);
     // The transaction opens in a flight of its own, with what the session
     // must be told, a write's number (for asking about it should its
     // commit's answer be lost) and, the first time, which function the name

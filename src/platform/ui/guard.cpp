@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QThread>
@@ -29,8 +30,70 @@ QString ExplainedFailure(const QString& description)
     return shown;
 }
 
+namespace {
+
+// Whether the action under way (what one press starts, with the boxes and
+// windows it opens) told the user already that the server is out of reach,
+// and whether that box is showing.
+bool gOutageTold = false;
+bool gOutageBoxShowing = false;
+// An action is under way: a press started it and the program has not been
+// at rest since. A box shown outside one (a handler called by itself) is
+// its own.
+bool gPressed = false;
+
+// A new press starts a new action (a press on the box itself does not).
+class ActionWatch : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if (!gOutageBoxShowing && watched->isWidgetType()
+            && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress || t == QEvent::Shortcut)) {
+            gOutageTold = false;
+            gPressed = true;
+        }
+        return false;
+    }
+};
+
+// The action ends when the program is back at rest: no box or modal window
+// of it open any more.
+void endActionAtRest()
+{
+    QTimer::singleShot(50, qApp, [] {
+        if (gOutageBoxShowing || QApplication::activeModalWidget())
+            endActionAtRest();
+        else
+            gOutageTold = gPressed = false;
+    });
+}
+
+// An action that the server's outage cut short tells the user once: the
+// steps after the one that failed would only say it again, and the timers
+// say it in the main window's notice.
+bool outageToldAlready(const QString& description)
+{
+    if (!dbmessage::isOutage(description))
+        return false;
+    if (gOutageTold && gPressed) {
+        qCWarning(lcHandlers).noquote() << "not shown again in the same action:" << description;
+        return true;
+    }
+    gOutageTold = true;
+    if (qApp)
+        endActionAtRest();
+    return false;
+}
+
+} // namespace
+
 void ShowCommonError(const QString& description)
 {
+    if (outageToldAlready(description))
+        return;
+    gOutageBoxShowing = dbmessage::isOutage(description);
+    const auto boxGone = qScopeGuard([] { gOutageBoxShowing = false; });
     // A refusal of what the user entered or chose, or of what another
     // workstation was doing, leaves nothing for the IT department to mend;
     // words that already say whom to ask are not asked again.
@@ -243,8 +306,10 @@ const bool gPauseInstalled = [] {
 void notePosterLoaded(Form* form)
 {
     static const bool watching = [] {
-        if (qApp)
+        if (qApp) {
             qApp->installEventFilter(new PressWatch);
+            qApp->installEventFilter(new ActionWatch);
+        }
         setPosterHook(&postersNow);
         return true;
     }();
