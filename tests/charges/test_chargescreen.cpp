@@ -215,6 +215,7 @@ private slots:
         const QString whole = QStringLiteral("You are only allowed to enter whole number for quantity.");
         const QString tooMany = QStringLiteral("Quantity should not be more than 9,999.");
         const QString notANumber = QStringLiteral("Quantity should be a number with at most four decimals.");
+        const QString comma = QStringLiteral("Quantity should be written with a decimal point, not a comma: 2.5, not 2,5.");
         QTest::newRow("medicine, nan") << "PH"
                                        << "1001" << false << "nan" << zero << false;
         QTest::newRow("medicine, -Infinity") << "PH"
@@ -244,18 +245,18 @@ private slots:
         QTest::newRow("medicine, 2,5") << "PH"
                                        << "1001" << false << "2,5" << whole << false;
         QTest::newRow("medicine, decimals allowed, 2,5") << "PH"
-                                                         << "1001" << true << "2,5" << notANumber << false;
+                                                         << "1001" << true << "2,5" << comma << false;
         QTest::newRow("medicine, decimals allowed, 0,5") << "PH"
-                                                         << "1001" << true << "0,5" << notANumber << false;
+                                                         << "1001" << true << "0,5" << comma << false;
         QTest::newRow("oxygen hours, 2,5") << "OX"
-                                           << "OX001" << false << "2,5" << notANumber << false;
+                                           << "OX001" << false << "2,5" << comma << false;
         // Typed, the comma reaches the cell as it does pasted.
         QTest::newRow("medicine, 2,5 typed") << "PH"
                                              << "1001" << false << "2,5" << whole << true;
         QTest::newRow("medicine, decimals allowed, 2,5 typed") << "PH"
-                                                               << "1001" << true << "2,5" << notANumber << true;
+                                                               << "1001" << true << "2,5" << comma << true;
         QTest::newRow("oxygen hours, 2,5 typed") << "OX"
-                                                 << "OX001" << false << "2,5" << notANumber << true;
+                                                 << "OX001" << false << "2,5" << comma << true;
     }
     void quantityTextNotANumber()
     {
@@ -269,8 +270,7 @@ private slots:
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
         frmCharge& f = open();
         MessageScript ms;
-        if (dept == QLatin1String("OX"))
-            ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbNo);
+        // Oxygen hours are refused before a PSI reading is offered for them.
         enter(f, dept);
         enter(f, item);
         const QString quantity = f.mshflexEntry->TextMatrix(1, chgQty);
@@ -349,6 +349,87 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), QString());
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("0"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPSIOrSupervisor), QStringLiteral("0"));
+    }
+
+    // Enter on the quantity that ends a line hands the keyboard to the next
+    // line's department code: what the nurse types next lands there, and
+    // Enter takes it.
+    void nextLineTakesTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("qty");
+        QTest::newRow("supplies, a decimal quantity") << "CS"
+                                                      << "2001"
+                                                      << "2.5";
+        QTest::newRow("a service") << "OR"
+                                   << "OR004"
+                                   << "1";
+    }
+    void nextLineTakesTheKeyboard()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, item);
+        QFETCH(QString, qty);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        frmCharge& f = open();
+        f.Show(vbModeless);
+        // The window holds the keyboard, as on the workstation.
+        QWidget* program = f.txtEntry->window();
+        QApplication::setActiveWindow(program);
+        QCOMPARE(QApplication::activeWindow(), program);
+        QCOMPARE(program->focusWidget(), f.txtEntry.data());
+        // Typed to whatever holds the focus, as the keyboard does.
+        for (const QString& typed : {dept, item, qty}) {
+            QTest::keyClicks(program->focusWidget(), typed);
+            QTest::keyClick(program->focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), qty);
+        QCOMPARE(program->focusWidget(), f.txtEntry.data());
+        QTest::keyClicks(program->focusWidget(), QStringLiteral("PH"));
+        QCOMPARE(f.Editor()->row(), 2);
+        QCOMPARE(f.Editor()->col(), int(chgDept));
+        QCOMPARE(f.txtEntry->text(), QStringLiteral("PH"));
+        MessageScript ms;
+        QTest::keyClick(program->focusWidget(), Qt::Key_Return);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgDept), QStringLiteral("PH"));
+        QCOMPARE(f.Editor()->col(), int(chgItem));
+    }
+
+    // A refused unit price stays in its box selected: the price typed next
+    // replaces it, never runs on from it.
+    void refusedPriceGivesWayToTheNextOne_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("below the looked-up price") << "45"
+                                                   << "Unit Price should be >= 350";
+        QTest::newRow("beyond what a line holds") << "99999999999999999999"
+                                                  << "Unit price should be less than 1,000,000,000.";
+        QTest::newRow("three decimals") << "400.125"
+                                        << "Unit price should be a number with at most two decimals.";
+    }
+    void refusedPriceGivesWayToTheNextOne()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, message);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
+        frmCharge& f = open();
+        gIsAllowLowerUnitPrice = true;
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        QCOMPARE(f.Editor()->col(), int(chgPrice));
+        MessageScript ms;
+        ms.expect(message);
+        enter(f, refused);
+        ms.verifyDone();
+        QCOMPARE(f.Editor()->col(), int(chgPrice));
+        QTest::keyClicks(f.txtEntry, QStringLiteral("1000"));
+        QCOMPARE(f.txtEntry->text(), QStringLiteral("1000"));
+        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("1000"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("2000"));
     }
 
     // A price no line can hold is refused and the line keeps its price.
