@@ -49,6 +49,8 @@ bool digitsAndPoint(const QString& t)
 
 // ---- Bounds ------------------------------------------------------------------------
 
+namespace {
+
 // A comma written for a decimal point ("2,5", "0,5"): the text is a number
 // once its one comma is a point.
 bool decimalComma(const QString& text)
@@ -56,6 +58,8 @@ bool decimalComma(const QString& text)
     QString t = text.trimmed();
     return t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')) && Decimal::parse(t.replace(QLatin1Char(','), QLatin1Char('.')));
 }
+
+} // namespace
 
 QuantityCheck checkQuantity(const QString& text, bool wholeOnly)
 {

@@ -1,6 +1,7 @@
 // The cash assessment window: lines typed through the real grid and cell
 // editor, saved by the Save button in one transaction under one number, the
 // slip printed, and the list with its revocation and reprint.
+#include "support/typeover.h"
 #include "assessments/frmCashAssessment.h"
 #include "assessments_fixture.h"
 #include "entry/chargedialogs.h"
@@ -216,10 +217,7 @@ private slots:
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("350"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), QStringLiteral("700"));
-        QCOMPARE(f.Editor()->col(), int(asPrice));
-        QTest::keyClicks(f.txtEntry, QStringLiteral("1000"));
-        QCOMPARE(f.txtEntry->text(), QStringLiteral("1000"));
-        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        typeOverTheRefused(f, asPrice, QStringLiteral("1000"));
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("1000"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), QStringLiteral("2000"));

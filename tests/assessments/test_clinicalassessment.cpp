@@ -2,6 +2,7 @@
 // through the real grid, each item followed by the remarks and specimen
 // dialog, saved under one number with the remarks on the slip; the list
 // with its revocation and reprint.
+#include "support/typeover.h"
 #include "assessments/frmAssessmentClinical.h"
 #include "assessments/frmClinicalAssessmentRemarks.h"
 #include "assessments_fixture.h"
@@ -394,10 +395,7 @@ private slots:
         ms.expect(message).withTitle(QStringLiteral("Notification"));
         enter(f, refused);
         ms.verifyDone();
-        QCOMPARE(f.Editor()->col(), int(asPrice));
-        QTest::keyClicks(f.txtEntry, QStringLiteral("1000"));
-        QCOMPARE(f.txtEntry->text(), QStringLiteral("1000"));
-        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        typeOverTheRefused(f, asPrice, QStringLiteral("1000"));
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("1000"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), QStringLiteral("2000"));

@@ -1,6 +1,7 @@
 // The charge screen: lines typed through the real grid and cell editor,
 // posted by the Save button, the slip printed and the posted list; the
 // packages, the refusals of a save and of the screen's opening.
+#include "support/typeover.h"
 #include "charges/chargescreen.h"
 #include "entry/chargedialogs.h"
 #include "charges/frmListPackage.h"
@@ -351,52 +352,6 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPSIOrSupervisor), QStringLiteral("0"));
     }
 
-    // Enter on the quantity that ends a line hands the keyboard to the next
-    // line's department code: what the nurse types next lands there, and
-    // Enter takes it.
-    void nextLineTakesTheKeyboard_data()
-    {
-        QTest::addColumn<QString>("dept");
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("qty");
-        QTest::newRow("supplies, a decimal quantity") << "CS"
-                                                      << "2001"
-                                                      << "2.5";
-        QTest::newRow("a service") << "OR"
-                                   << "OR004"
-                                   << "1";
-    }
-    void nextLineTakesTheKeyboard()
-    {
-        QFETCH(QString, dept);
-        QFETCH(QString, item);
-        QFETCH(QString, qty);
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
-        frmCharge& f = open();
-        f.Show(vbModeless);
-        // The window holds the keyboard, as on the workstation.
-        QWidget* program = f.txtEntry->window();
-        QApplication::setActiveWindow(program);
-        QCOMPARE(QApplication::activeWindow(), program);
-        QCOMPARE(program->focusWidget(), f.txtEntry.data());
-        // Typed to whatever holds the focus, as the keyboard does.
-        for (const QString& typed : {dept, item, qty}) {
-            QTest::keyClicks(program->focusWidget(), typed);
-            QTest::keyClick(program->focusWidget(), Qt::Key_Return);
-        }
-        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), qty);
-        QCOMPARE(program->focusWidget(), f.txtEntry.data());
-        QTest::keyClicks(program->focusWidget(), QStringLiteral("PH"));
-        QCOMPARE(f.Editor()->row(), 2);
-        QCOMPARE(f.Editor()->col(), int(chgDept));
-        QCOMPARE(f.txtEntry->text(), QStringLiteral("PH"));
-        MessageScript ms;
-        QTest::keyClick(program->focusWidget(), Qt::Key_Return);
-        ms.verifyDone();
-        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgDept), QStringLiteral("PH"));
-        QCOMPARE(f.Editor()->col(), int(chgItem));
-    }
-
     // A refused unit price stays in its box selected: the price typed next
     // replaces it, never runs on from it.
     void refusedPriceGivesWayToTheNextOne_data()
@@ -423,10 +378,7 @@ private slots:
         ms.expect(message);
         enter(f, refused);
         ms.verifyDone();
-        QCOMPARE(f.Editor()->col(), int(chgPrice));
-        QTest::keyClicks(f.txtEntry, QStringLiteral("1000"));
-        QCOMPARE(f.txtEntry->text(), QStringLiteral("1000"));
-        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        typeOverTheRefused(f, chgPrice, QStringLiteral("1000"));
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("1000"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("2000"));

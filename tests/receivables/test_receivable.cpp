@@ -1,5 +1,6 @@
 // The receivable update window: its own patient search, late charges typed
 // and saved with their slip, the refusals of the save, revocation.
+#include "support/typeover.h"
 #include "components/clsPatientSearch.h"
 #include "platform/db/clock.h"
 #include "platform/db/procedures.h"
@@ -179,10 +180,7 @@ private slots:
         ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
         enter(f, refused);
         ms.verifyDone();
-        QCOMPARE(f.Editor()->col(), int(chgPrice));
-        QTest::keyClicks(f.txtEntry, QStringLiteral("1000"));
-        QCOMPARE(f.txtEntry->text(), QStringLiteral("1000"));
-        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        typeOverTheRefused(f, chgPrice, QStringLiteral("1000"));
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("1000"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("1000"));
