@@ -345,6 +345,12 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& t
         return refuse(entry::quantityTooLargeText());
     entry::Decimal units = q.value;
     if (dept == QLatin1String("OX")) {
+        // Hours of oxygen may be a fraction; text that is no number ("2,5")
+        // is refused before a PSI reading is offered in its place, and the
+        // cell shows the hours priced.
+        const entry::QuantityCheck hours = entry::checkHours(text);
+        if (hours.refusal != entry::Refusal::None)
+            return refuse(entry::quantityRefusalText(hours.refusal, QString()));
         if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes) {
             readPSI(row);
             setCell(row, asQty, gPSIReading > 0 ? QString::number(gPSIReading) : QString());
@@ -352,11 +358,6 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& t
             units = entry::psiUnits(gPSIReading);
             keepUnits(row, units);
         } else {
-            // Hours of oxygen may be a fraction; text that is no number ("2,5")
-            // is refused, and the cell shows the hours priced.
-            const entry::QuantityCheck hours = entry::checkHours(text);
-            if (hours.refusal != entry::Refusal::None)
-                return refuse(entry::quantityRefusalText(hours.refusal, QString()));
             setCell(row, asPSI, QStringLiteral("0"));
             clearLine(row, asO2Initial, asO2Tank);
             units = hours.value;

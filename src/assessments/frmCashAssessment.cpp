@@ -233,6 +233,12 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
     // exactly and rounded to the cent once, surcharge included.
     Decimal units;
     if (dept == QLatin1String("OX")) {
+        // Hours of oxygen may be a fraction; text that is no number ("2,5")
+        // is refused before a PSI reading is offered in its place, and the
+        // cell shows the hours priced.
+        const QuantityCheck hours = checkHours(text);
+        if (hours.refusal != Refusal::None)
+            return refuse(quantityRefusalText(hours.refusal, QString()), false);
         if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
             readPSI(row);
             setCell(row, asQty, gPSIReading > 0 ? QString::number(gPSIReading) : QStringLiteral("1"));
@@ -243,11 +249,6 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
             units = psiQuantity(gPSIReading, gPSIOxygenComputationType);
             keepUnits(row, units);
         } else {
-            // Hours of oxygen may be a fraction; text that is no number ("2,5")
-            // is refused, and the cell shows the hours priced.
-            const QuantityCheck hours = checkHours(text);
-            if (hours.refusal != Refusal::None)
-                return refuse(quantityRefusalText(hours.refusal, QString()), false);
             setCell(row, asPSI, QStringLiteral("0"));
             clearLine(row, asO2Initial, asO2Tank);
             units = hours.value;

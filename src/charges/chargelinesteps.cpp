@@ -573,6 +573,12 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
         }
         units = q.value;
         g.setTextMatrix(row, chgQty, q.value.plain());
+    } else if (const QuantityCheck hours = checkHours(text); hours.refusal != Refusal::None) {
+        // Hours that are no number ("nan", "2,5") or too many are refused
+        // before a PSI reading is offered in their place.
+        MsgBox(quantityRefusalText(hours.refusal, QString()), vbInformation, kNotification);
+        m_editor->cancel();
+        return Step::Leave;
     } else if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kNotification) == vbYes) {
         gPSIReading = 0;
         g.setTextMatrix(row, chgPSIOrSupervisor, QStringLiteral("1"));
@@ -598,17 +604,10 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
         g.setTextMatrix(row, chgPSIOrSupervisor, QStringLiteral("0"));
         for (int c = chgO2Initial; c <= chgO2Tank; ++c)
             g.setTextMatrix(row, c, QString());
-        // Hours of oxygen may be a fraction, zero or none; text that is no
-        // number ("nan", "inf", "2,5") or too many hours is refused, and the
-        // cell shows the hours priced.
-        const QuantityCheck q = checkHours(text);
-        if (q.refusal != Refusal::None) {
-            MsgBox(quantityRefusalText(q.refusal, QString()), vbInformation, kNotification);
-            m_editor->cancel();
-            return Step::Leave;
-        }
-        units = q.value;
-        g.setTextMatrix(row, chgQty, hoursText(text, q));
+        // Hours of oxygen may be a fraction, zero or none; the cell shows
+        // the hours priced.
+        units = hours.value;
+        g.setTextMatrix(row, chgQty, hoursText(text, hours));
     }
     // The line keeps its own answer, so that a price entered afterwards
     // keeps the surcharge; a line not asked carries none.

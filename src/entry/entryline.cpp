@@ -49,12 +49,25 @@ bool digitsAndPoint(const QString& t)
 
 // ---- Bounds ------------------------------------------------------------------------
 
+namespace {
+
+// A comma written for a decimal point ("2,5", "0,5"): the text is a number
+// once its one comma is a point.
+bool decimalComma(const QString& text)
+{
+    QString t = text.trimmed();
+    return t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')) && Decimal::parse(t.replace(QLatin1Char(','), QLatin1Char('.')));
+}
+
+} // namespace
+
 QuantityCheck checkQuantity(const QString& text, bool wholeOnly)
 {
-    // A comma that is no thousands mark ("2,5") makes no number, never 25.
+    // A comma that is no thousands mark ("2,5") makes no number, never 25;
+    // one written for a decimal point is told so.
     const auto t = withoutThousandsMarks(text.trimmed());
     if (!t)
-        return {Refusal::NotANumber, {}};
+        return {decimalComma(text) ? Refusal::DecimalComma : Refusal::NotANumber, {}};
     const auto d = Decimal::parse(*t);
     if (!d) {
         // A long run of digits is a number too large, not a word.
@@ -130,6 +143,8 @@ QString quantityRefusalText(Refusal r, const QString& notPositive)
         return notPositive;
     case Refusal::NotANumber:
         return QStringLiteral("Quantity should be a number with at most four decimals.");
+    case Refusal::DecimalComma:
+        return QStringLiteral("Quantity should be written with a decimal point, not a comma: 2.5, not 2,5.");
     default:
         return QStringLiteral("You are only allowed to enter whole number for quantity.");
     }

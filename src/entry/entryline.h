@@ -29,7 +29,8 @@ enum class Refusal { None,
                      NotPositive,
                      NotWhole,
                      TooLarge,
-                     Negative };
+                     Negative,
+                     DecimalComma }; // a comma where a decimal point belongs ("2,5")
 
 struct QuantityCheck {
     Refusal refusal = Refusal::None;

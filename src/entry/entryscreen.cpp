@@ -216,8 +216,12 @@ void EntryScreen::initEntryGrid(const QString& format, int cols, const QString& 
 
 bool EntryScreen::stepGoesOn(Step step, const QString& text)
 {
-    if (step == Step::Stop && m_editor->isEditing())
+    // A refused entry stays in its box, selected, so that what is typed
+    // next replaces it instead of running on from it.
+    if (step == Step::Stop && m_editor->isEditing()) {
         txtEntry->setText(text);
+        txtEntry->selectAll();
+    }
     return step == Step::Continue;
 }
 

@@ -1,7 +1,9 @@
 #include "pharmacy/entrygrid.h"
 #include "components/keypreview.h"
 
+#include "charges/roomprice.h"
 #include "entry/entryline.h"
+#include "entry/modPostCharges.h"
 #include "components/clsKeyPress.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -31,10 +33,9 @@ namespace {
 const QString kNotification = QStringLiteral("Notification");
 
 // The chart hands over the room it read when it was opened, which another
-// workstation's transfer may have left behind since: the window takes the
-// room the patient is in now, so that once a save was refused for a
-// transfer, the window opened again posts for the new room.
-void Take_PresentRoom()
+// workstation's transfer may have left behind since: the window opens on
+// the room the patient is in now.
+void Take_RoomAtOpening()
 {
     PharmacyPatient p = Pharmacy_Patient();
     try {
@@ -154,7 +155,7 @@ void RequestEntryForm::Form_Load()
     RowCounter = 1;
     // The room with the settings, in one round trip.
     const ReadAhead ahead(db(), presentRoomReads(Pharmacy_Patient().txtId) + hospitalInfoReads());
-    Take_PresentRoom();
+    Take_RoomAtOpening();
     Load_Header();
     if (!L.printCaption.isEmpty())
         cmdMedOption0->setText(gPrintPHCSRequest ? L.printCaption : L.saveCaption);
@@ -361,6 +362,40 @@ void RequestEntryForm::Close_AfterSave(const std::function<void()>& print)
         }
     }
     Unload();
+}
+
+bool RequestEntryForm::Take_PresentRoom()
+{
+    const FlexGrid& g = *mshflexEntry;
+    const Layout& L = m_layout;
+    PharmacyPatient p = Pharmacy_Patient();
+    ChargePatient patient;
+    patient.txtId = p.txtId;
+    patient.txtPno = p.txtPno;
+    patient.txtRoom = p.txtRoom;
+    roomprice::Lines lines;
+    lines.rows = g.Rows();
+    // A medicine or supply costs the same in every room (the item master
+    // keeps no room-class rates): its row keeps its price.
+    lines.roomPrice = [](int, const QString&) { return std::optional<entry::Money>(); };
+    lines.money = [&g, &L](int r) {
+        const entry::Money price = entry::Money::cell(g.TextMatrix(r, L.priceCol));
+        return roomprice::LineMoney{price, price, entry::Money::cell(g.TextMatrix(r, L.lineAmountCol)), entry::Money()};
+    };
+    lines.setMoney = [this, &L](int r, const roomprice::LineMoney& priced) {
+        mshflexEntry->setTextMatrix(r, L.priceCol, priced.unitPrice.plain());
+        mshflexEntry->setTextMatrix(r, L.lineAmountCol, priced.amount.plain());
+    };
+    lines.quantity = [&g, &L](int r) { return entry::Decimal::cell(g.TextMatrix(r, L.qtyCol)); };
+    lines.description = [&g](int r) { return g.TextMatrix(r, 2); };
+    const std::optional<QString> said = roomprice::takePresentRoom(patient, lines);
+    if (!said)
+        return false;
+    p.txtRoom = patient.txtRoom;
+    Set_PharmacyPatient(p);
+    Show_Room(p.txtRoom);
+    MsgBox(*said, vbInformation, kNotification);
+    return true;
 }
 
 // ---- Buttons and keys ----------------------------------------------------

@@ -89,6 +89,10 @@ public:
         QString saveCaption = QStringLiteral("&Save");
         QString printCaption; // the Save caption when request forms are printed ("" none)
         QString loadPrompt;
+        // Where a row keeps its quantity, unit price and amount.
+        int qtyCol = 4;
+        int priceCol = 8;
+        int lineAmountCol = 5;
     };
 
 protected:
@@ -155,6 +159,13 @@ protected:
     // the window closes.
     void Close_AfterSave(const std::function<void()>& print);
     void applyAmountWidth();
+    // After a save refused because another workstation moved the patient:
+    // the window takes the room the patient is in now and keeps its rows
+    // for the next save to post there, and says so. False when the patient
+    // is where the window had him.
+    bool Take_PresentRoom();
+    // A window that shows the room itself shows the one it took.
+    virtual void Show_Room(const QString& room) { Q_UNUSED(room); }
 
     const Layout& layout() const { return m_layout; }
     QVector<int> EntryMaxLength;

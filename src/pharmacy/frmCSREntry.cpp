@@ -69,6 +69,9 @@ RequestEntryForm::Layout supplyLayout()
     L.addRowBelow = 7;
     L.lastCol = csStat;
     L.endBound = csColumns - 3;
+    L.qtyCol = csQty;
+    L.priceCol = csPrice;
+    L.lineAmountCol = csAmount;
     const QString codePrompt = QStringLiteral("Type Item Code or first four letters of Item Name then Press <Enter>.");
     L.prompts = {{csCode, codePrompt},
                  {csDosage, QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>.")},
@@ -237,8 +240,10 @@ void frmCSREntry::Save()
     try {
         writeRequest(signer.id);
     } catch (const PatientTransferred& moved) {
-        // Rolled back: the supply would go to a room the patient left.
+        // Rolled back: the supply would go to a room the patient left. The
+        // rows stay, for the next save to send them to the room he is in now.
         Show_PatientTransferred(moved);
+        Guarded([this] { Take_PresentRoom(); });
         return;
     } catch (const std::exception& e) {
         // Rolled back already: no line of this press stays, the rows stay on screen.

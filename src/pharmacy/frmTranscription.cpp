@@ -62,6 +62,9 @@ RequestEntryForm::Layout transcriptionLayout()
     L.addRowBelow = 7;
     L.lastCol = trRemarks;
     L.endBound = trColumns - 3;
+    L.qtyCol = trQty;
+    L.priceCol = trPrice;
+    L.lineAmountCol = trAmount;
     const QString codePrompt = QStringLiteral("Type Item Code or first 4 letters of Item Name then Press <Enter>.");
     L.prompts = {{trCode, codePrompt},
                  {trDosage, QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>.")},
@@ -109,6 +112,12 @@ void frmTranscription::buildButtons(QWidget* w, QHBoxLayout* h)
     cmdListTranscription->setAutoDefault(false);
     connect(cmdListTranscription, &QPushButton::clicked, this, [this] { cmdListTranscription_Click(); });
     h->addWidget(cmdListTranscription);
+}
+
+// The notes name the room the window shows.
+void frmTranscription::Show_Room(const QString& room)
+{
+    txtRoom->setText(room);
 }
 
 void frmTranscription::Load_Header()
@@ -263,8 +272,10 @@ void frmTranscription::Save()
         Check_PatientRoom(db(), txtId->text(), txtPno->text(), txtRoom->text());
         t.commit();
     } catch (const PatientTransferred& moved) {
-        // Rolled back, the number with it; the rows stay.
+        // Rolled back, the number with it; the rows stay, for the next save
+        // to write them for the room the patient is in now.
         Show_PatientTransferred(moved);
+        Guarded([this] { Take_PresentRoom(); });
         return;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + FailureDescription(&e), vbInformation, kNotification);

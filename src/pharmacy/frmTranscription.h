@@ -25,6 +25,7 @@ protected:
     Step Commit_Entry(int row, int col, const QString& text) override;
     void Save() override;
     void Load_Header() override;
+    void Show_Room(const QString& room) override;
     void buildHeader(QWidget* w, QVBoxLayout* v) override;
     void buildButtons(QWidget* w, QHBoxLayout* h) override;
 

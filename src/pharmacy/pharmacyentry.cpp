@@ -592,8 +592,10 @@ void PharmacyEntryForm::Save()
     try {
         writeRequest(signer.id);
     } catch (const PatientTransferred& moved) {
-        // Rolled back: the request would name a room the patient left.
+        // Rolled back: the request would name a room the patient left. The
+        // rows stay, for the next save to send them to the room he is in now.
         Show_PatientTransferred(moved);
+        Guarded([this] { Take_PresentRoom(); });
         return;
     } catch (const std::exception& e) {
         // The rows stay on screen. A save that failed was rolled back and
@@ -654,6 +656,9 @@ RequestEntryForm::Layout pharmacyLayout(bool wide, const QString& fourthHeader)
         L.addRowBelow = 7;
         L.lastCol = 9;
         L.endBound = 7;
+        L.qtyCol = 4;
+        L.priceCol = 8;
+        L.lineAmountCol = 5;
         L.prompts = {{1, kCodePrompt}, {3, kDosagePrompt}, {4, kQtyPrompt}, {6, kRemarksPrompt}, {9, kStatPrompt}};
         return L;
     }
@@ -670,6 +675,9 @@ RequestEntryForm::Layout pharmacyLayout(bool wide, const QString& fourthHeader)
     L.addRowBelow = 8;
     L.lastCol = 10;
     L.endBound = 8;
+    L.qtyCol = 5;
+    L.priceCol = 9;
+    L.lineAmountCol = 6;
     L.prompts = {{1, kCodePrompt}, {3, kDosagePrompt}, {5, kQtyPrompt}, {7, kRemarksPrompt}, {10, kStatPrompt}};
     L.keepCase = {4};
     L.backquote = true;

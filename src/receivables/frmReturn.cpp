@@ -22,6 +22,7 @@
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
+#include "shared/modPatientRoom.h"
 #include "shared/modReports.h"
 #include "shared/modSlipNumbers.h"
 
@@ -474,6 +475,18 @@ bool frmReturn::validateCell(int row, int col, QString& text)
         return true;
     const QString zero = QStringLiteral("Quantity returned should be greater than zero: a line that returns nothing is not posted. To "
                                         "leave the item out, clear its line.");
+    // A comma is read by the quantity rule before anything reads the number
+    // it starts with: "0,5" is refused as the other entry windows refuse
+    // it, and a thousands mark goes ("1,000" is 1000).
+    if (text.contains(QLatin1Char(','))) {
+        const entry::QuantityCheck q = entry::checkQuantityRule(text);
+        if (q.refusal != entry::Refusal::None && q.refusal != entry::Refusal::NotPositive) {
+            MsgBox(entry::quantityRefusalText(q.refusal, zero), vbInformation, kNotification);
+            return false;
+        }
+        if (q.refusal == entry::Refusal::None)
+            text = q.value.plain();
+    }
     if (!text.trimmed().isEmpty() && lead(text) <= 0) {
         MsgBox(zero, vbExclamation, kNotification);
         return false;
@@ -698,13 +711,15 @@ bool frmReturn::cmdPrintSave_Click()
                 refreshButtons();
                 return false;
             }
-            const QString memo = Post_ReturnedItems();
+            QString room;
+            const QString memo = Post_ReturnedItems(room);
             if (memo.isEmpty()) {
                 refreshButtons();
                 return false;
             }
             m_posted = true;
             m_labels[5]->setText(QStringLiteral(" ") + memo);
+            m_labels[4]->setText(QStringLiteral(" ") + room);
             m_postedSlip = {label(2), PatientID.trimmed(), label(4), label(0), QStringLiteral("INITIAL"), m_signOff.userName,
                             m_signOff.userID, memo, gHospitalName, gHospitalAddress, m_signOff.reason};
         }
@@ -761,7 +776,7 @@ QString frmReturn::Check_ReturnStatus(const QString& idNum)
 
 // Every line of the posting list under one credit memo, in one transaction:
 // a failure leaves nothing written, so posting again cannot write a line twice.
-QString frmReturn::Post_ReturnedItems()
+QString frmReturn::Post_ReturnedItems(QString& room)
 {
     const FlexGrid& p = *mshflexReturnDrugs;
     const QString hospNum = label(0);
@@ -786,6 +801,10 @@ QString frmReturn::Post_ReturnedItems()
         MsgBox(refusal, vbExclamation, kNotification);
         return QString();
     }
+    // The room the items come back from is the one the patient is in now,
+    // read with his record held: another workstation may have moved him
+    // since the window opened.
+    room = Get_PresentRoom(db(), idNum, hospNum, label(4)).trimmed();
     Erase_CreditMemo(m_signOff.userID, idNum, memo);
     for (int r = 1; r < p.Rows(); ++r) {
         auto cell = [&](int c) { return p.TextMatrix(r, c); };
@@ -803,7 +822,7 @@ QString frmReturn::Post_ReturnedItems()
             e.Amount = entry::Money::cell(cell(retAmount));
             e.UserID = m_signOff.userID;
             e.LocationID = flexMSEntry->TextMatrix(line, retLocation);
-            e.RoomID = label(4);
+            e.RoomID = room;
             e.RevenueID = revenue;
             e.CreditMemoNum = memo;
             drugreturns::Append_ReturnStockCard(e);

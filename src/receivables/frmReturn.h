@@ -87,7 +87,9 @@ private:
     void refreshTotal();
     bool validateCell(int row, int col, QString& text);
     bool confirmUser();
-    QString Post_ReturnedItems();
+    // Answers the credit memo ("" when nothing was posted) and the room
+    // the return was posted for.
+    QString Post_ReturnedItems(QString& room);
     QString Check_ReturnStatus(const QString& idNum);
     QString revenueCode() const { return isCSRMode ? QStringLiteral("CC") : QStringLiteral("PC"); }
     QString label(int index) const;

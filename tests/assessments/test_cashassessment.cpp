@@ -1,6 +1,7 @@
 // The cash assessment window: lines typed through the real grid and cell
 // editor, saved by the Save button in one transaction under one number, the
 // slip printed, and the list with its revocation and reprint.
+#include "support/typeover.h"
 #include "assessments/frmCashAssessment.h"
 #include "assessments_fixture.h"
 #include "entry/chargedialogs.h"
@@ -186,12 +187,16 @@ private slots:
         }
     }
 
-    // A typed or pasted unit price no line can hold is refused in words and
-    // the line keeps its price and amount.
+    // A typed or pasted unit price no line can hold, or one below the
+    // looked-up price, is refused in words and the line keeps its price and
+    // amount. The refused box stays selected: the price typed next replaces
+    // it, never runs on from it.
     void priceOutsideBounds_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
+        QTest::newRow("below the looked-up price") << "45"
+                                                   << "Unit Price should be greater >= 350";
         QTest::newRow("pasted twenty digits") << "99999999999999999999"
                                               << "Unit price should be less than 1,000,000,000.";
         QTest::newRow("10^9") << "1000000000"
@@ -213,6 +218,10 @@ private slots:
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("350"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), QStringLiteral("700"));
+        typeOverTheRefused(f, asPrice, QStringLiteral("1000"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("1000"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), QStringLiteral("2000"));
     }
 
     // The same item twice under one department is refused, the last line
@@ -737,6 +746,7 @@ private slots:
         const QString zero = QStringLiteral("Quantity should be greater than Zero(0).");
         const QString tooMany = QStringLiteral("Quantity should not be more than 9,999.");
         const QString notANumber = QStringLiteral("Quantity should be a number with at most four decimals.");
+        const QString comma = QStringLiteral("Quantity should be written with a decimal point, not a comma: 2.5, not 2,5.");
         QTest::newRow("medicine, nan") << "PH"
                                        << "nan" << zero << false;
         QTest::newRow("medicine, inf") << "PH"
@@ -749,16 +759,19 @@ private slots:
                                            << "nan" << notANumber << false;
         QTest::newRow("oxygen hours, 1e-9") << "OX"
                                             << "1e-9" << notANumber << false;
-        // A comma that is no thousands mark is no number, never 25.
+        // A comma that is no thousands mark is no number, never 25: one
+        // written for a decimal point is told so.
         QTest::newRow("medicine, 2,5") << "PH"
-                                       << "2,5" << notANumber << false;
+                                       << "2,5" << comma << false;
         QTest::newRow("oxygen hours, 2,5") << "OX"
-                                           << "2,5" << notANumber << false;
+                                           << "2,5" << comma << false;
+        QTest::newRow("medicine, 2,5,0") << "PH"
+                                         << "2,5,0" << notANumber << false;
         // Typed, the comma reaches the cell as it does pasted.
         QTest::newRow("medicine, 2,5 typed") << "PH"
-                                             << "2,5" << notANumber << true;
+                                             << "2,5" << comma << true;
         QTest::newRow("oxygen hours, 2,5 typed") << "OX"
-                                                 << "2,5" << notANumber << true;
+                                                 << "2,5" << comma << true;
     }
     void quantityTextNotANumber()
     {
@@ -774,8 +787,7 @@ private slots:
         const QString quantity = g.TextMatrix(1, asQty);
         const QString amount = g.TextMatrix(1, asAmount);
         MessageScript ms;
-        if (dept == QLatin1String("OX"))
-            ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbNo);
+        // Oxygen hours are refused before a PSI reading is offered for them.
         ms.expect(words).withTitle(QStringLiteral("Notification"));
         f.txtEntry->selectAll();
         if (typed)

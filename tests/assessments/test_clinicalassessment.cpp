@@ -2,6 +2,7 @@
 // through the real grid, each item followed by the remarks and specimen
 // dialog, saved under one number with the remarks on the slip; the list
 // with its revocation and reprint.
+#include "support/typeover.h"
 #include "assessments/frmAssessmentClinical.h"
 #include "assessments/frmClinicalAssessmentRemarks.h"
 #include "assessments_fixture.h"
@@ -371,6 +372,36 @@ private slots:
         QCOMPARE(g.TextMatrix(1, asAmount), amount);
     }
 
+    // A refused fee stays in its box selected: the fee typed next replaces
+    // it, never runs on from it.
+    void refusedPriceGivesWayToTheNextOne_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("zero") << "0"
+                              << "Unit price should be greater than Zero(0).";
+        QTest::newRow("beyond what a line holds") << "99999999999999999999"
+                                                  << "Unit price should be less than 1,000,000,000.";
+        QTest::newRow("three decimals") << "400.125"
+                                        << "Unit price should be a number with at most two decimals.";
+    }
+    void refusedPriceGivesWayToTheNextOne()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, message);
+        frmAssessmentClinical& f = open();
+        typeLine(f, QStringLiteral("MD"), QStringLiteral("D001"), QStringLiteral("2"));
+        QCOMPARE(f.Editor()->col(), int(asPrice));
+        MessageScript ms;
+        ms.expect(message).withTitle(QStringLiteral("Notification"));
+        enter(f, refused);
+        ms.verifyDone();
+        typeOverTheRefused(f, asPrice, QStringLiteral("1000"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("1000"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), QStringLiteral("2000"));
+    }
+
     // The STAT surcharge of a line is a percentage of every unit; a fee
     // typed after the answer keeps it.
     void statSurcharge_data()
@@ -445,14 +476,14 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("amount");
-        const QString notANumber = QStringLiteral("Quantity should be a number with at most four decimals.");
+        const QString comma = QStringLiteral("Quantity should be written with a decimal point, not a comma: 2.5, not 2,5.");
         QTest::newRow("medicine, 2,5") << "PH"
                                        << "1001"
-                                       << "2,5" << notANumber << ""
+                                       << "2,5" << comma << ""
                                        << "";
         QTest::newRow("oxygen hours, 2,5") << "OX"
                                            << "OX001"
-                                           << "2,5" << notANumber << ""
+                                           << "2,5" << comma << ""
                                            << "";
         QTest::newRow("oxygen hours, 1,000") << "OX"
                                              << "OX001"
@@ -482,7 +513,8 @@ private slots:
             quantity = g.TextMatrix(1, asQty);
             amount = g.TextMatrix(1, asAmount);
         }
-        if (dept == QLatin1String("OX"))
+        // Oxygen hours are refused before a PSI reading is offered for them.
+        if (dept == QLatin1String("OX") && words.isEmpty())
             ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbNo);
         if (!words.isEmpty())
             ms.expect(words).withTitle(QStringLiteral("Notification"));

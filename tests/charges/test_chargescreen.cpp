@@ -1,6 +1,7 @@
 // The charge screen: lines typed through the real grid and cell editor,
 // posted by the Save button, the slip printed and the posted list; the
 // packages, the refusals of a save and of the screen's opening.
+#include "support/typeover.h"
 #include "charges/chargescreen.h"
 #include "entry/chargedialogs.h"
 #include "charges/frmListPackage.h"
@@ -215,6 +216,7 @@ private slots:
         const QString whole = QStringLiteral("You are only allowed to enter whole number for quantity.");
         const QString tooMany = QStringLiteral("Quantity should not be more than 9,999.");
         const QString notANumber = QStringLiteral("Quantity should be a number with at most four decimals.");
+        const QString comma = QStringLiteral("Quantity should be written with a decimal point, not a comma: 2.5, not 2,5.");
         QTest::newRow("medicine, nan") << "PH"
                                        << "1001" << false << "nan" << zero << false;
         QTest::newRow("medicine, -Infinity") << "PH"
@@ -244,18 +246,18 @@ private slots:
         QTest::newRow("medicine, 2,5") << "PH"
                                        << "1001" << false << "2,5" << whole << false;
         QTest::newRow("medicine, decimals allowed, 2,5") << "PH"
-                                                         << "1001" << true << "2,5" << notANumber << false;
+                                                         << "1001" << true << "2,5" << comma << false;
         QTest::newRow("medicine, decimals allowed, 0,5") << "PH"
-                                                         << "1001" << true << "0,5" << notANumber << false;
+                                                         << "1001" << true << "0,5" << comma << false;
         QTest::newRow("oxygen hours, 2,5") << "OX"
-                                           << "OX001" << false << "2,5" << notANumber << false;
+                                           << "OX001" << false << "2,5" << comma << false;
         // Typed, the comma reaches the cell as it does pasted.
         QTest::newRow("medicine, 2,5 typed") << "PH"
                                              << "1001" << false << "2,5" << whole << true;
         QTest::newRow("medicine, decimals allowed, 2,5 typed") << "PH"
-                                                               << "1001" << true << "2,5" << notANumber << true;
+                                                               << "1001" << true << "2,5" << comma << true;
         QTest::newRow("oxygen hours, 2,5 typed") << "OX"
-                                                 << "OX001" << false << "2,5" << notANumber << true;
+                                                 << "OX001" << false << "2,5" << comma << true;
     }
     void quantityTextNotANumber()
     {
@@ -269,8 +271,7 @@ private slots:
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
         frmCharge& f = open();
         MessageScript ms;
-        if (dept == QLatin1String("OX"))
-            ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbNo);
+        // Oxygen hours are refused before a PSI reading is offered for them.
         enter(f, dept);
         enter(f, item);
         const QString quantity = f.mshflexEntry->TextMatrix(1, chgQty);
@@ -349,6 +350,38 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), QString());
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("0"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPSIOrSupervisor), QStringLiteral("0"));
+    }
+
+    // A refused unit price stays in its box selected: the price typed next
+    // replaces it, never runs on from it.
+    void refusedPriceGivesWayToTheNextOne_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("below the looked-up price") << "45"
+                                                   << "Unit Price should be >= 350";
+        QTest::newRow("beyond what a line holds") << "99999999999999999999"
+                                                  << "Unit price should be less than 1,000,000,000.";
+        QTest::newRow("three decimals") << "400.125"
+                                        << "Unit price should be a number with at most two decimals.";
+    }
+    void refusedPriceGivesWayToTheNextOne()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, message);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
+        frmCharge& f = open();
+        gIsAllowLowerUnitPrice = true;
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        QCOMPARE(f.Editor()->col(), int(chgPrice));
+        MessageScript ms;
+        ms.expect(message);
+        enter(f, refused);
+        ms.verifyDone();
+        typeOverTheRefused(f, chgPrice, QStringLiteral("1000"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("1000"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("2000"));
     }
 
     // A price no line can hold is refused and the line keeps its price.

@@ -205,7 +205,9 @@ private slots:
         QTest::newRow("fraction") << "1.5" << true << Refusal::NotWhole;
         QTest::newRow("fraction, decimals allowed") << "1.5" << false << Refusal::None;
         QTest::newRow("slash") << "1/2" << false << Refusal::NotANumber;
-        QTest::newRow("decimal comma") << "2,5" << false << Refusal::NotANumber;
+        QTest::newRow("decimal comma") << "2,5" << false << Refusal::DecimalComma;
+        QTest::newRow("two commas") << "2,5,0" << false << Refusal::NotANumber;
+        QTest::newRow("a comma and a point") << "2,5.0" << false << Refusal::NotANumber;
         QTest::newRow("thousands comma") << "1,000" << false << Refusal::None;
         QTest::newRow("Arabic-Indic digit") << QStringLiteral("\u0663") << true << Refusal::NotANumber;
         QTest::newRow("full-width digits") << QStringLiteral("\uFF11\uFF12") << false << Refusal::NotANumber;
@@ -250,8 +252,8 @@ private slots:
         QTest::newRow("1e-9") << "1e-9" << false << Refusal::NotWhole;
         // A comma that is no thousands mark is no number, whatever it starts with.
         QTest::newRow("decimal comma") << "2,5" << false << Refusal::NotWhole;
-        QTest::newRow("decimal comma, decimals allowed") << "2,5" << true << Refusal::NotANumber;
-        QTest::newRow("decimal comma below one, decimals allowed") << "0,5" << true << Refusal::NotANumber;
+        QTest::newRow("decimal comma, decimals allowed") << "2,5" << true << Refusal::DecimalComma;
+        QTest::newRow("decimal comma below one, decimals allowed") << "0,5" << true << Refusal::DecimalComma;
     }
     void quantityRule()
     {

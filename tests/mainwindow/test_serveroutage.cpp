@@ -147,7 +147,7 @@ private slots:
         MessageScript ms;
         mdiORMenu& m = started();
         pollEveryHalfSecond(m);
-        gIdNum = QStringLiteral("240301");
+        chartfixture::chartOn(QStringLiteral("240301"));
         frmPrecautions& entry = form<frmPrecautions>();
         entry.Load();
         ui::press(entry.window(), QStringLiteral("cmdBtn_1")); // Edit

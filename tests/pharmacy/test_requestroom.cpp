@@ -1,8 +1,8 @@
 // The room a request names: the supply, medicine and transcription windows
 // take the room the patient is in as they open; another workstation's room
 // transfer made meanwhile refuses the save in the order cart's words, with
-// nothing posted and the rows kept, and the window opened again posts for
-// the new room. On PostgreSQL a transfer under way when the save checks
+// nothing posted and the rows kept; the window then takes the new room and
+// says so, and its next save, or the window opened again, posts there. On PostgreSQL a transfer under way when the save checks
 // the room is waited for and then refuses it, and one made while the save's
 // COMMIT is on the wire waits for the save.
 #include "pharmacy/frmCSREntry.h"
@@ -17,6 +17,13 @@ using namespace roomtransferwhile;
 namespace {
 
 const QString kMovedTo302 = QStringLiteral("Patient is transfered to room 302  -ICU");
+
+// The refusal, then the window's word that it took the new room.
+void expectMovedTo302(MessageScript& ms)
+{
+    ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+    ms.expectContaining(QStringLiteral("room 302")).withTitle(QStringLiteral("Notification"));
+}
 
 RequestEntryForm& openWindow(const QString& window)
 {
@@ -95,7 +102,7 @@ private slots:
         MessageScript ms;
         confirmUser(ms);
         if (moved)
-            ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+            expectMovedTo302(ms);
         QTest::mouseClick(f.cmdMedOption(0), Qt::LeftButton); // Save
         ms.verifyDone();
         if (!moved) {
@@ -109,38 +116,47 @@ private slots:
         QCOMPARE(rowCode(f), window == QLatin1String("supply") ? QStringLiteral("2001") : QStringLiteral("1001"));
     }
 
-    // After a save refused for a transfer, the window closed and opened
-    // again from the same chart (which hands over the room it read, 301)
-    // takes the room the patient is in now: the request goes out, its form
-    // naming 302. On the server the window reads the room with its
-    // settings, in the one round trip of its opening.
-    void reopenedAfterTheRefusalPostsForTheNewRoom_data()
+    // After a save refused for a transfer the window holds the room the
+    // patient is in now: the next Save sends the rows typed before the
+    // transfer, its form naming 302, however many times the nurse had to
+    // try. Closed and opened again from the same chart (which hands over
+    // the room it read, 301) the window takes that room too; on the server
+    // it reads the room with its settings, in the one round trip of its
+    // opening.
+    void theNextSavePostsForTheNewRoom_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char* w : {"supply", "plain", "dosage", "route"})
-            QTest::newRow(w) << QString::fromLatin1(w);
+        QTest::addColumn<bool>("reopened");
+        for (const char* w : {"supply", "plain", "dosage", "route"}) {
+            QTest::newRow(w) << QString::fromLatin1(w) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, opened again").arg(QLatin1String(w)))) << QString::fromLatin1(w) << true;
+        }
     }
-    void reopenedAfterTheRefusalPostsForTheNewRoom()
+    void theNextSavePostsForTheNewRoom()
     {
         QFETCH(QString, window);
+        QFETCH(bool, reopened);
         db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (PrintPHCSRequest) VALUES (1)"));
         RequestEntryForm* f = &openWindow(window);
         typeRow(*f, window);
         transferNow();
         MessageScript ms;
         confirmUser(ms);
-        ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+        expectMovedTo302(ms);
         QTest::mouseClick(f->cmdMedOption(0), Qt::LeftButton); // Save
         ms.verifyDone();
-        QTest::mouseClick(f->cmdMedOption(1), Qt::LeftButton); // Close
-        QVERIFY(!f->isLoaded());
-
-        patient(); // the chart hands over its patient again, room 301 as it read it
-        const qint64 before = db().roundTrips();
-        f = &openWindow(window);
-        if (db().engine() == Engine::PostgreSQL)
-            QCOMPARE(db().roundTrips() - before, qint64(1));
-        typeRow(*f, window);
+        QCOMPARE(requestLines(), 0);
+        QCOMPARE(Pharmacy_Patient().txtRoom, QStringLiteral("302"));
+        if (reopened) {
+            QTest::mouseClick(f->cmdMedOption(1), Qt::LeftButton); // Close
+            QVERIFY(!f->isLoaded());
+            patient(); // the chart hands over its patient again, room 301 as it read it
+            const qint64 before = db().roundTrips();
+            f = &openWindow(window);
+            if (db().engine() == Engine::PostgreSQL)
+                QCOMPARE(db().roundTrips() - before, qint64(1));
+            typeRow(*f, window);
+        }
         confirmUser(ms);
         QVariant printedRoom;
         ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&printedRoom](QDialog* d) {
@@ -165,13 +181,19 @@ private slots:
             enter(f, t);
         transferNow();
         MessageScript ms;
-        ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+        expectMovedTo302(ms);
         QTest::mouseClick(f.cmdMedOption(0), Qt::LeftButton);
         ms.verifyDone();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseTranscriptionNotes")), 0);
         QCOMPARE(count(QStringLiteral("SELECT AssessmentNum FROM BILLING..tbAssessmentNum")), 100);
         QVERIFY(f.isLoaded());
         QCOMPARE(f.mshflexEntry->TextMatrix(1, 1), QStringLiteral("1001"));
+        QCOMPARE(f.txtRoom->text(), QStringLiteral("302"));
+        // The next Save writes the notes for the room the patient is in.
+        ms.expect(QStringLiteral("Transcription successfully saved."), QStringLiteral("Notification"), vbInformation, vbOK);
+        QTest::mouseClick(f.cmdMedOption(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseTranscriptionNotes WHERE RoomID = '302'")), 1);
     }
 
     // A transfer begun on another workstation, the patient's row updated
@@ -192,7 +214,7 @@ private slots:
         TransferUnderWay ward(QStringLiteral("A1"), QStringLiteral("302"));
         MessageScript ms;
         confirmUser(ms, [&ward] { ward.start(); });
-        ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+        expectMovedTo302(ms);
         QTest::mouseClick(f.cmdMedOption(0), Qt::LeftButton);
         ms.verifyDone();
         ward.finish();

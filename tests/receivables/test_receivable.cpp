@@ -1,5 +1,6 @@
 // The receivable update window: its own patient search, late charges typed
 // and saved with their slip, the refusals of the save, revocation.
+#include "support/typeover.h"
 #include "components/clsPatientSearch.h"
 #include "platform/db/clock.h"
 #include "platform/db/procedures.h"
@@ -154,6 +155,38 @@ private slots:
                  after);
     }
 
+    // A refused unit price stays in its box selected: the price typed next
+    // replaces it, never runs on from it into a price a thousand times
+    // larger that would be taken.
+    void refusedPriceGivesWayToTheNextOne_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("below the looked-up price") << "45"
+                                                   << "Unit Price should be greater >= 350";
+        QTest::newRow("three decimals") << "400.125"
+                                        << "Unit price should be a number with at most two decimals.";
+    }
+    void refusedPriceGivesWayToTheNextOne()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, message);
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        gIsAllowEditAmount = true;
+        gIsAllowLowerUnitPrice = true;
+        putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"});
+        f.Show_EntryEditor(chgPrice, 1);
+        ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
+        enter(f, refused);
+        ms.verifyDone();
+        typeOverTheRefused(f, chgPrice, QStringLiteral("1000"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("1000"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("1000"));
+    }
+
     // A number pasted into the quantity that is beyond what a double or a
     // line holds, or that has a comma that is no thousands mark, is refused
     // in the window's words for a typing slip, not reported as a failure for
@@ -173,9 +206,11 @@ private slots:
         QTest::newRow("2,5, whole numbers") << false << "2,5"
                                             << "You are only allowed to enter whole number for quantity.";
         QTest::newRow("2,5, decimals allowed") << true << "2,5"
-                                               << "Quantity should be a number with at most four decimals.";
+                                               << "Quantity should be written with a decimal point, not a comma: 2.5, not 2,5.";
         QTest::newRow("0,5, decimals allowed") << true << "0,5"
-                                               << "Quantity should be a number with at most four decimals.";
+                                               << "Quantity should be written with a decimal point, not a comma: 2.5, not 2,5.";
+        QTest::newRow("2,5,0, decimals allowed") << true << "2,5,0"
+                                                 << "Quantity should be a number with at most four decimals.";
     }
     void pastedQuantityBeyondANumber()
     {

@@ -430,27 +430,37 @@ private slots:
     // A returned quantity follows the hospital's quantity rule, the charge
     // screen's: whole numbers unless it allows decimal quantities. A refused
     // quantity leaves the cell as it was and the line unfinished.
+    // A comma typed for a decimal point reaches the box and is refused in
+    // the charge screen's words, never read as the digits around it.
     void quantityFollowsTheRule_data()
     {
+        const QString whole = QStringLiteral("You are only allowed to enter whole number for quantity.");
+        const QString comma = QStringLiteral("Quantity should be written with a decimal point, not a comma: 2.5, not 2,5.");
         QTest::addColumn<bool>("decimals");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("amount"); // "" when the quantity is refused
+        QTest::addColumn<QString>("refusal");
         QTest::newRow("whole") << false << "2"
-                               << "700.00";
+                               << "700.00" << QString();
         QTest::newRow("a half, whole numbers only") << false << "2.5"
-                                                    << "";
+                                                    << "" << whole;
         QTest::newRow("a thousandth, whole numbers only") << false << "0.001"
-                                                          << "";
+                                                          << "" << whole;
         QTest::newRow("a half, decimals allowed") << true << "2.5"
-                                                  << "875.00";
+                                                  << "875.00" << QString();
         QTest::newRow("a thousandth, decimals allowed") << true << "0.001"
-                                                        << ".35";
+                                                        << ".35" << QString();
+        QTest::newRow("a half with a comma, decimals allowed") << true << "0,5"
+                                                               << "" << comma;
+        QTest::newRow("a half with a comma, whole numbers only") << false << "0,5"
+                                                                 << "" << whole;
     }
     void quantityFollowsTheRule()
     {
         QFETCH(bool, decimals);
         QFETCH(QString, typed);
         QFETCH(QString, amount);
+        QFETCH(QString, refusal);
         if (decimals) {
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
             gSettings->LoadParameters();
@@ -459,9 +469,8 @@ private slots:
         MessageScript ms;
         pick(ms, f, 1, QStringLiteral("1001"));
         ms.verifyDone();
-        if (amount.isEmpty())
-            ms.expect(QStringLiteral("You are only allowed to enter whole number for quantity."), QStringLiteral("Notification"), vbInformation,
-                      vbOK);
+        if (!refusal.isEmpty())
+            ms.expect(refusal, QStringLiteral("Notification"), vbInformation, vbOK);
         typeQuantity(f, typed);
         ms.verifyDone();
         QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), amount.isEmpty() ? QString() : typed);
@@ -500,6 +509,26 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter")), 100);
         // The lines stay for the user to see what was refused.
         QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QStringLiteral("2"));
+    }
+
+    // Another workstation moves the patient from 301 to 302 while the
+    // return is being signed: the items come back from the room he is in
+    // now, on the stock card and on the credit memo.
+    void postedForThePresentRoom()
+    {
+        frmReturn& f = open(false);
+        QCOMPARE(f.lblPatInfo(4)->text(), QStringLiteral(" 301"));
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        typeQuantity(f, QStringLiteral("2"));
+        signAfter(ms, QStringLiteral("NURSE01"), [] { transferTo302(); });
+        QString slip;
+        expectSlip(ms, slip);
+        QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT RoomID FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum = 'CM000100'")).toString(),
+                 QStringLiteral("302"));
+        QVERIFY2(slip.contains(QStringLiteral("Room: 302 |")), qPrintable(slip));
     }
 
     // The nurse who signs, her reason and the supervisor who approves are

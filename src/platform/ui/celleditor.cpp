@@ -216,8 +216,10 @@ bool CellEditor::accepts(int col, QChar c, const QString& current) const
     const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
     if (filter & Digits)
         return digit;
+    // A comma goes in too, for the window to refuse in words: dropped, a
+    // typed "0,5" would read as 05.
     if (filter & Decimal)
-        return digit || (c == QLatin1Char('.') && !current.contains(QLatin1Char('.')));
+        return digit || c == QLatin1Char(',') || (c == QLatin1Char('.') && !current.contains(QLatin1Char('.')));
     return true;
 }
 

@@ -47,7 +47,7 @@ public:
     enum KeyFilter {
         AnyText = 0,
         Digits = 1, // 0-9 only
-        Decimal = 2, // 0-9 and one decimal point
+        Decimal = 2, // 0-9, one decimal point, and the comma the window refuses in words
         UpperCase = 4, // letters are typed in upper case
     };
     enum EnterMove { MoveDown,

@@ -285,16 +285,21 @@ void Form::Show(int modal)
     if (isMdiChild() && area) {
         const bool added = !m_subWindow;
         if (added) {
-            m_subWindow = area->addSubWindow(m_window);
             // Choosing another inner window, or opening one, activates it
             // inside the main window, which itself stays the active window.
-            QMdiSubWindow* sub = m_subWindow;
+            // The frame is made and heard before it is added: while the
+            // main window is active, adding it activates it at once, and a
+            // window heard only afterwards missed its first activation.
+            auto* sub = new QMdiSubWindow;
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->setWidget(m_window);
             connect(area, &QMdiArea::subWindowActivated, sub, [this, sub](QMdiSubWindow* now) {
                 if (now != sub)
                     activeForms().remove(this);
                 else if (becomesActive(this))
                     Form_Activate();
             });
+            m_subWindow = area->addSubWindow(sub);
         }
         m_window->show();
         m_subWindow->show();
