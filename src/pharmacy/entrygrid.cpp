@@ -377,16 +377,16 @@ bool RequestEntryForm::Take_PresentRoom()
     lines.rows = g.Rows();
     // A medicine or supply costs the same in every room (the item master
     // keeps no room-class rates): its row keeps its price.
-    lines.roomPrice = [](int, const QString&) { return std::optional<entry::Money>(); };
-    lines.money = [&g, &L](int r) {
+    lines.priceIn = [](int, const QString&) { return std::optional<roomprice::Priced>(); };
+    lines.current = [&g, &L](int r) {
         const entry::Money price = entry::Money::cell(g.TextMatrix(r, L.priceCol));
-        return roomprice::LineMoney{price, price, entry::Money::cell(g.TextMatrix(r, L.lineAmountCol)), entry::Money()};
+        return roomprice::Priced{entry::ExactMoney(price), price, entry::Money::cell(g.TextMatrix(r, L.lineAmountCol))};
     };
-    lines.setMoney = [this, &L](int r, const roomprice::LineMoney& priced) {
-        mshflexEntry->setTextMatrix(r, L.priceCol, priced.unitPrice.plain());
+    lines.typed = [](int) { return false; };
+    lines.setPriced = [this, &L](int r, const roomprice::Priced& priced) {
+        mshflexEntry->setTextMatrix(r, L.priceCol, priced.unitPrice.rounded().plain());
         mshflexEntry->setTextMatrix(r, L.lineAmountCol, priced.amount.plain());
     };
-    lines.quantity = [&g, &L](int r) { return entry::Decimal::cell(g.TextMatrix(r, L.qtyCol)); };
     lines.description = [&g](int r) { return g.TextMatrix(r, 2); };
     const std::optional<QString> said = roomprice::takePresentRoom(patient, lines);
     if (!said)
