@@ -31,11 +31,10 @@ namespace {
 constexpr int kListRoundTrips = 1;
 // The most the posted list's work may be as a ratio of the plain table's
 // (each with the same query), on SQLite and on PostgreSQL directly. One
-// turn's ratio came out 0.92 to 1.01 and 0.84 to 0.93 on an eight-core
-// machine, quiet or beside builds; with the list's own fill made half again
-// as slow, 1.19 to 1.30 and 1.09 to 1.31. The least of the turns is held,
-// so a slower fill must miss in every turn and the sound one in none.
-constexpr double kListSqliteRatio = 1.08;
+// turn's ratio came out 0.84 to 1.03 and 0.84 to 0.93 on an eight-core
+// machine beside builds; with the list's own fill made half again as
+// slow, 1.10 to 1.30 and 1.09 to 1.31. The middle of the turns is held.
+constexpr double kListSqliteRatio = 1.06;
 constexpr double kListPostgresRatio = 1.0;
 
 // Each save asks the user to confirm, has the re-validation signed and asks

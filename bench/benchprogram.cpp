@@ -160,18 +160,15 @@ QHash<QString, QList<Turn>> readFigures(const QString& path)
 // run down, so the turn it disturbed least is the nearest to what the code
 // itself takes, and it moves least from one run of scripts/bench to the
 // next; a middle moves with the load.
-// The least of the turns' least runs: whole, their own times (the part the
-// network and another program on the machine do not explain) or their
-// work.
+// The least of the turns' least runs: whole, or their own times (the part
+// the network and another program on the machine do not explain).
 enum class Part { Whole,
-                  Own,
-                  Work };
+                  Own };
 double best(const QList<Turn>& turns, Part part = Part::Whole)
 {
     double least = -1;
     for (const Turn& t : turns) {
-        const double ms = part == Part::Own ? t.leastOwnMs : part == Part::Work ? t.leastCpuMs
-                                                                                : t.leastMs;
+        const double ms = part == Part::Own ? t.leastOwnMs : t.leastMs;
         least = least < 0 ? ms : std::min(least, ms);
     }
     return least;
@@ -490,7 +487,9 @@ bool reportRatio(const QString& what, const Figure& over, const Figure& under, d
     if (most > 0) {
         // The two sides' least processor times, timed in turns in the same
         // run of the benchmark: the runs another program disturbed least,
-        // on a machine of any pace. In turns, the least of every turn's.
+        // on a machine of any pace. In turns, the middle of the turns'
+        // ratios: another program may slow either side, so a turn's ratio
+        // strays either way, and the middle one is the code's.
         QList<Turn> all = earlierTurns(what, ratiosFile());
         const double work = under.leastCpu() > 0 ? over.leastCpu() / under.leastCpu() : 0;
         all << Turn{ratio, ratio, 0, ratio, ratio, work};
@@ -503,10 +502,15 @@ bool reportRatio(const QString& what, const Figure& over, const Figure& under, d
         if (all.size() < turns()) {
             line += QStringLiteral(" (turn %1 of %2: held in the last)").arg(all.size()).arg(turns());
         } else {
-            const double least = best(all, Part::Work);
-            within = least <= most;
+            QList<double> works;
+            for (const Turn& t : std::as_const(all))
+                works << t.leastCpuMs;
+            std::sort(works.begin(), works.end());
+            const qsizetype n = works.size();
+            const double middle = n % 2 ? works.at(n / 2) : (works.at(n / 2 - 1) + works.at(n / 2)) / 2;
+            within = middle <= most;
             line += QStringLiteral(" (%1work %2, at most %3: %4)")
-                        .arg(turns() > 1 ? QStringLiteral("least of %1 turns' ").arg(all.size()) : QString(), QString::number(least, 'f', 2))
+                        .arg(turns() > 1 ? QStringLiteral("middle of %1 turns' ").arg(n) : QString(), QString::number(middle, 'f', 2))
                         .arg(most)
                         .arg(judged(within));
         }

@@ -36,7 +36,7 @@
 // so on SQLite, and on PostgreSQL directly and at 1 ms in turns): each run
 // adds its figures, and the last holds the least run of them all to the
 // budget (held to the direct figure, the least own time; a ratio, the
-// least of the turns' ratios). Another program on the machine only ever
+// middle of the turns' ratios). Another program on the machine only ever
 // slows a run down, so the least run is the one it disturbed least, and
 // the verdict does not follow the load. Each figure's line in the folder
 // says whether its work is compared with a base build's (scripts/bench
@@ -224,7 +224,7 @@ bool report(const QString& what, const Figure& figure, const Budget& budget);
 bool reportBeyond(const QString& what, const Figure& whole, const Figure& queries);
 // Prints the ratio of two figures (their middles), held as the ratio of
 // their least runs' processor times (timed in turns, medianTurnsMs), in
-// turns the least of every turn's: on SQLite to at most `sqliteMost`, on
+// turns the middle of the turns': on SQLite to at most `sqliteMost`, on
 // PostgreSQL directly to at most `postgresMost` (0: printed only). The two
 // are timed on the same machine in the same moments, so the ratio is the
 // code's on any processor where the two are the same kind of work.

@@ -642,7 +642,7 @@ private slots:
 
     // A ratio of two figures held on SQLite (at most 1.5 here) and on
     // PostgreSQL directly (1.4): of their least runs' processor times, in
-    // turns the least of every turn's, and a miss asks for another turn as
+    // turns the middle of the turns', and a miss asks for another turn as
     // a time does. Across the network, where the forwarder works in the
     // program, it is printed only.
     void ratios_data()
@@ -669,18 +669,20 @@ private slots:
                                                        << ""
                                                        << "40:20"
                                                        << "40:10" << 0 << "(turn 1 of 2: held in the last)";
-        QTest::newRow("a disturbed turn, the least within")
+        // Another program may slow either side, so a disturbed turn's
+        // ratio strays either way: the middle turn is held.
+        QTest::newRow("a turn disturbed upwards, the middle within")
             << "sqlite"
-            << "2"
-            << "40:20 40:10"
-            << "40:13"
-            << "40:11" << 0 << "(least of 2 turns' work 1.18, at most 1.5: met)";
-        QTest::newRow("over in every turn: another turn")
+            << "3"
+            << "40:20 40:10 40:13 40:11"
+            << "40:12"
+            << "40:10" << 0 << "(middle of 3 turns' work 1.20, at most 1.5: met)";
+        QTest::newRow("a turn disturbed downwards, the middle over")
             << "sqlite"
-            << "2"
-            << "40:16 40:10"
-            << "40:17"
-            << "40:10" << bench::kAnotherTurn << "(least of 2 turns' work 1.60, at most 1.5: MISSED)";
+            << "3"
+            << "40:10 40:10 40:17 40:10"
+            << "40:16"
+            << "40:10" << bench::kAnotherTurn << "(middle of 3 turns' work 1.60, at most 1.5: MISSED)";
         QTest::newRow("PostgreSQL directly, within its own most")
             << "postgresql"
             << ""
