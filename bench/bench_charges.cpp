@@ -187,7 +187,7 @@ int main(int argc, char** argv)
     within = bench::report(postedList, list.at(1), {.sqliteMs = 150, .roundTrips = kListRoundTrips}) && within;
     within = bench::report(postedList + QStringLiteral(" in a plain table"), list.at(2), bench::shownOnly(kListRoundTrips)) && within;
     within = bench::reportBeyond(postedList + QStringLiteral(", beyond its bare query"), list.at(1), list.at(0)) && within;
-    within = bench::reportBeyond(postedList + QStringLiteral(" in a plain table, beyond its bare query"), list.at(2), list.at(0)) && within;
+    within = bench::reportBeyond(postedList + QStringLiteral(" in a plain table, beyond its bare query"), list.at(2), list.at(0), false) && within;
     within = bench::reportRatio(postedList + QStringLiteral(" against the plain table"), list.at(1), list.at(2), kListSqliteRatio, kListPostgresRatio)
         && within;
     bench::reportRatio(postedList + QStringLiteral(", beyond its query against the plain table's"), bench::beyond(list.at(1), list.at(0)),

@@ -472,9 +472,9 @@ bool reportFigure(const QString& what, const Figure& figure, const Budget& budge
 
 bool report(const QString& what, const Figure& figure, const Budget& budget) { return reportFigure(what, figure, budget, false); }
 
-bool reportBeyond(const QString& what, const Figure& whole, const Figure& queries)
+bool reportBeyond(const QString& what, const Figure& whole, const Figure& queries, bool compared)
 {
-    return reportFigure(what, beyond(whole, queries), {.held = false}, true);
+    return reportFigure(what, beyond(whole, queries), {.held = false, .compared = compared}, true);
 }
 
 bool reportRatio(const QString& what, const Figure& over, const Figure& under, double sqliteMost, double postgresMost)

@@ -219,9 +219,9 @@ constexpr Budget shownOnly(int roundTrips) { return {.roundTrips = roundTrips, .
 bool report(const QString& what, const Figure& figure, const Budget& budget);
 // Prints what a window adds to its bare queries (beyond(whole, queries)):
 // no round trips of its own (the whole and the queries each state theirs),
-// no time budget; its work is compared with the base build's by
-// scripts/bench --against.
-bool reportBeyond(const QString& what, const Figure& whole, const Figure& queries);
+// no time budget; unless `compared` is false (a reference's), its work is
+// compared with the base build's by scripts/bench --against.
+bool reportBeyond(const QString& what, const Figure& whole, const Figure& queries, bool compared = true);
 // Prints the ratio of two figures (their middles), held as the ratio of
 // their least runs' processor times (timed in turns, medianTurnsMs), in
 // turns the middle of the turns': on SQLite to at most `sqliteMost`, on
