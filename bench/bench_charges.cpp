@@ -1,7 +1,9 @@
 // Charge posting timings: a 60-line and a 10-line charge (half stock, half
 // services) saved and posted, and the posted list of a patient with 2,000
-// lines, timed in turns with its bare query: what the list does beyond it
-// is its own work, held at the quiet machine's pace. At a workstation's
+// lines, timed in turns with its bare query and with the same rows put
+// into a plain Qt model and table: the list's work is held as a ratio of
+// the plain table's, both timed on the same machine in the same moments,
+// and what each does beyond the query is printed. At a workstation's
 // 1 ms round trip the 60-line charge must be saved in under 400 ms and the
 // 10-line one in under 150 ms, each in 13 round trips whatever its number
 // of lines: a round trip more is a save that waits longer at every
@@ -18,6 +20,8 @@
 #include "support/scenario.h"
 
 #include <QDialog>
+#include <QStandardItemModel>
+#include <QTableView>
 
 #include <cstdio>
 
@@ -25,12 +29,13 @@ namespace {
 
 // The posted list reads its lines in one call.
 constexpr int kListRoundTrips = 1;
-// The posted list's own work beyond its query at the quiet machine's pace,
-// on SQLite and PostgreSQL: its 2,000 lines laid into the grid, 7.5 to 8
-// ms and 7.5 ms in the least of three turns, quiet or beside a build; the
-// grid filled half again as slowly takes 11 ms and more.
-constexpr double kListSqliteWorkMs = 9.5;
-constexpr double kListPostgresWorkMs = 9;
+// The most the posted list's work may be as a ratio of the plain table's
+// (each with the same query), on SQLite and on PostgreSQL directly. One
+// turn's ratio came out 0.84 to 1.03 and 0.84 to 0.93 on an eight-core
+// machine beside builds; with the list's own fill made half again as
+// slow, 1.10 to 1.30 and 1.09 to 1.31. The middle of the turns is held.
+constexpr double kListSqliteRatio = 1.06;
+constexpr double kListPostgresRatio = 1.0;
 
 // Each save asks the user to confirm, has the re-validation signed and asks
 // for the operating room's requesting doctor (none is picked).
@@ -102,8 +107,8 @@ int main(int argc, char** argv)
         int lines;
         bench::Budget budget;
     };
-    QList<Charge> charges{{60, {.sqliteMs = 300, .networkMs = 400, .roundTrips = 13, .sqliteWorkMs = 30, .postgresWorkMs = 22}},
-                          {10, {.networkMs = 150, .roundTrips = 13, .sqliteWorkMs = 13.5, .postgresWorkMs = 11.5}}};
+    QList<Charge> charges{{60, {.sqliteMs = 300, .networkMs = 400, .roundTrips = 13}},
+                          {10, {.networkMs = 150, .roundTrips = 13}}};
     if (bench::isShort())
         charges.removeFirst();
     int run = 0;
@@ -150,13 +155,43 @@ int main(int argc, char** argv)
             rows = f.MSHFlexList->Rows() - 1;
         });
     };
-    const bench::Pair list = bench::medianPairMs(9, query, load);
+    // The reference: the same rows read by the same query, every field as
+    // text, into a plain model shown by a plain table of the list's size
+    // and column widths. Its work is the same kind as the list's (rows
+    // read, text made, a model and a view fed), so the two move together
+    // from one processor, compiler or load to the next, and a list whose
+    // own fill has grown slower shows as a greater ratio of it.
+    QTableView plainView;
+    QStandardItemModel plainModel;
+    plainView.setModel(&plainModel);
+    plainView.resize(f.MSHFlexList->size());
+    int plainRows = 0;
+    const auto plain = [&] {
+        return bench::timeMs([&] {
+            plainModel.clear();
+            for (RecordSet rs = procedures::call(db(), frmCharge::postedChargesCall(p.txtPno, p.txtId)); !rs.Eof(); rs.MoveNext()) {
+                QList<QStandardItem*> row;
+                for (int c = 0; c < rs.FieldCount(); ++c)
+                    row << new QStandardItem(rs.Fields(c).toString());
+                plainModel.appendRow(row);
+            }
+            for (int c = 0; c < plainModel.columnCount(); ++c)
+                plainView.setColumnWidth(c, f.MSHFlexList->columnWidth(c));
+            plainRows = plainModel.rowCount();
+        });
+    };
+    const QList<bench::Figure> list = bench::medianTurnsMs(15, {query, load, plain});
+    bench::check(plainRows == listed, QStringLiteral("the plain table holds %1 lines of %2").arg(plainRows).arg(listed));
     const QString postedList = QStringLiteral("posted list of a patient with %1 lines").arg(listed);
-    within = bench::report(postedList + QStringLiteral(", its bare query"), list.first, bench::shownOnly(kListRoundTrips)) && within;
-    within = bench::report(postedList, list.second, {.sqliteMs = 150, .roundTrips = kListRoundTrips}) && within;
-    within = bench::report(postedList + QStringLiteral(", beyond its bare query"), bench::beyond(list.second, list.first),
-                           {.roundTrips = 0, .sqliteWorkMs = kListSqliteWorkMs, .postgresWorkMs = kListPostgresWorkMs, .held = false})
+    within = bench::report(postedList + QStringLiteral(", its bare query"), list.at(0), bench::shownOnly(kListRoundTrips)) && within;
+    within = bench::report(postedList, list.at(1), {.sqliteMs = 150, .roundTrips = kListRoundTrips}) && within;
+    within = bench::report(postedList + QStringLiteral(" in a plain table"), list.at(2), bench::shownOnly(kListRoundTrips)) && within;
+    within = bench::reportBeyond(postedList + QStringLiteral(", beyond its bare query"), list.at(1), list.at(0)) && within;
+    within = bench::reportBeyond(postedList + QStringLiteral(" in a plain table, beyond its bare query"), list.at(2), list.at(0), false) && within;
+    within = bench::reportRatio(postedList + QStringLiteral(" against the plain table"), list.at(1), list.at(2), kListSqliteRatio, kListPostgresRatio)
         && within;
+    bench::reportRatio(postedList + QStringLiteral(", beyond its query against the plain table's"), bench::beyond(list.at(1), list.at(0)),
+                       bench::beyond(list.at(2), list.at(0)), 0);
     program.dialogs().verifyDone();
     return bench::verdict(rows == listed, within);
 }

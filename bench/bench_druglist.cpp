@@ -123,9 +123,7 @@ int main(int argc, char** argv)
     const QString what = QStringLiteral("pick list of %1 items").arg(items);
     bool within = bench::report(what + QStringLiteral(", its bare query"), t.first, bench::shownOnly(2));
     within = bench::report(what + QStringLiteral(" opened"), t.second, {.roundTrips = 2}) && within;
-    within = bench::report(what + QStringLiteral(" opened, beyond its query"), bench::beyond(t.second, t.first),
-                           {.roundTrips = 0, .sqliteWorkMs = 6, .postgresWorkMs = 6, .held = false})
-        && within;
+    within = bench::reportBeyond(what + QStringLiteral(" opened, beyond its query"), t.second, t.first) && within;
     within = bench::reportRatio(what + QStringLiteral(" opened against its query"), t.second, t.first, 1.3) && within;
 
     // Each key is typed in several passes and its figure is the median of
@@ -152,7 +150,7 @@ int main(int argc, char** argv)
     const QString filter = QStringLiteral("filter per typed key (%1 keys)").arg(keys.size());
     within = bench::report(filter + QStringLiteral(", median"), bench::median(figures), bench::shownOnly(0)) && within;
     std::printf("  (the worst key: %s)\n", qPrintable(worst.label));
-    within = bench::report(filter + QStringLiteral(", worst"), worst.figure, {.sqliteMs = 50, .roundTrips = 0, .sqliteWorkMs = 3, .postgresWorkMs = 3.2}) && within;
+    within = bench::report(filter + QStringLiteral(", worst"), worst.figure, {.sqliteMs = 50, .roundTrips = 0}) && within;
     program.dialogs().verifyDone();
     bench::check(shown == std::min(items, int(DrugPickList::kShownRows)), QStringLiteral("the list showed %1 rows").arg(shown));
     return bench::verdict(true, within);

@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     const int rows = index.grdAdmissionList->Rows() - 1;
     bench::check(rows == 50, QStringLiteral("the index lists %1 procedures of the patient's 50").arg(rows));
     bool within = bench::report(QStringLiteral("operations index, patient with 50 posted procedures"), list,
-                                {.sqliteMs = 150, .networkMs = 20, .roundTrips = 2, .sqliteWorkMs = 1.5, .postgresWorkMs = 1.2});
+                                {.sqliteMs = 150, .networkMs = 20, .roundTrips = 2});
 
     const QString operatingNum = index.grdAdmissionList->TextMatrix(1, frmPatientIndex::colOperatingNum);
     const bench::Figure open = bench::medianMs(7, [&] {
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     });
     bench::check(form<frmChart>().isLoaded() && !form<frmChart>().txtSurgeon(0)->text().isEmpty(),
                  QStringLiteral("the record did not load"));
-    within = bench::report(QStringLiteral("record window opened on a saved record"), open, {.sqliteMs = 150, .networkMs = 100, .roundTrips = 6, .sqliteWorkMs = 15, .postgresWorkMs = 14.5})
+    within = bench::report(QStringLiteral("record window opened on a saved record"), open, {.sqliteMs = 150, .networkMs = 100, .roundTrips = 6})
         && within;
     program.dialogs().verifyDone();
     return bench::verdict(true, within);

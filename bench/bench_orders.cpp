@@ -109,12 +109,10 @@ int main(int argc, char** argv)
     const bench::Pair t = bench::medianPairMs(7, query, [&] { return bench::timeMs([&] { chart.Orders->Get_CanPenProc(); }); });
     const QString patient = QStringLiteral(", patient with %1 requests over two years").arg(requests);
     bool within = bench::report(QStringLiteral("Send Requests tab (catalogues, cart, report list)") + patient, tab,
-                                {.sqliteMs = 150, .roundTrips = 1, .sqliteWorkMs = 4, .postgresWorkMs = 3});
+                                {.sqliteMs = 150, .roundTrips = 1});
     within = bench::report(QStringLiteral("request-status lists' bare queries") + patient, t.first, bench::shownOnly(4)) && within;
     within = bench::report(QStringLiteral("request-status lists") + patient, t.second, {.sqliteMs = 150, .roundTrips = 2}) && within;
-    within = bench::report(QStringLiteral("request-status lists beyond their queries") + patient, bench::beyond(t.second, t.first),
-                           {.roundTrips = -2, .sqliteWorkMs = 10.5, .postgresWorkMs = 14.5, .held = false})
-        && within;
+    within = bench::reportBeyond(QStringLiteral("request-status lists beyond their queries") + patient, t.second, t.first) && within;
     within = bench::reportRatio(QStringLiteral("request-status lists against their queries") + patient, t.second, t.first, 0) && within;
     // The catalogues hold every exam of their department (the exams take the
     // three departments in turn), and the lists every request of the patient.

@@ -23,18 +23,15 @@ namespace {
 // The list's query is one call.
 constexpr int kQueryRoundTrips = 1;
 // A fill: the round trips the grid waits for beyond its query (the
-// patients' statuses, and the catalogue's colours), what its own work may
-// take beyond the query at the quiet machine's pace on each engine, and
-// on SQLite the ratio of the two.
+// patients' statuses, and the catalogue's colours), and on SQLite the
+// most its work may be as a ratio of its query's.
 struct Fill {
     int roundTrips;
-    double sqliteWorkMs;
-    double postgresWorkMs;
     double sqliteRatio;
 };
-constexpr Fill kPlain{2, 6, 5, 0};
-constexpr Fill kColoured{2, 6, 5.5, 1.3};
-constexpr Fill kCatalogued{3, 7, 6, 1.3};
+constexpr Fill kPlain{2, 0};
+constexpr Fill kColoured{2, 1.3};
+constexpr Fill kCatalogued{3, 1.3};
 // The round trips of each tab's first showing.
 constexpr int kTabRoundTrips[] = {0, 3, 2, 2, 3, 4, 3, 3};
 
@@ -115,14 +112,11 @@ int main(int argc, char** argv)
     const auto fill = [&] { return bench::timeMs([&] { list.Command1_Click(); }); };
     const QString listed = QStringLiteral("patient list, %1 admitted patients").arg(patients);
     // A fill timed in turns with its bare query: its figures, what the
-    // grid does beyond the query (its own work, held at the quiet
-    // machine's pace) and the ratio of the two.
+    // grid does beyond the query (its own work) and the ratio of the two.
     const auto filled = [&](const QString& what, const bench::Pair& t, const Fill& held) {
         bool met = bench::report(what + QStringLiteral(", its bare query"), t.first, bench::shownOnly(kQueryRoundTrips));
         met = bench::report(what + QStringLiteral(", filled grid"), t.second, {.roundTrips = kQueryRoundTrips + held.roundTrips}) && met;
-        met = bench::report(what + QStringLiteral(", filled grid beyond its query"), bench::beyond(t.second, t.first),
-                            {.roundTrips = held.roundTrips, .sqliteWorkMs = held.sqliteWorkMs, .postgresWorkMs = held.postgresWorkMs, .held = false})
-            && met;
+        met = bench::reportBeyond(what + QStringLiteral(", filled grid beyond its query"), t.second, t.first) && met;
         return bench::reportRatio(what + QStringLiteral(", filled grid against its query"), t.second, t.first, held.sqliteRatio) && met;
     };
     bool within = filled(listed, bench::medianPairMs(11, query, fill), kPlain);
@@ -181,10 +175,10 @@ int main(int argc, char** argv)
         settle();
     });
     const QString opened = QStringLiteral("chart opened on a patient with two years of records");
-    within = bench::report(opened + QStringLiteral(", its first page"), chart, {.sqliteMs = 100, .networkMs = 100, .roundTrips = 8, .sqliteWorkMs = 18, .postgresWorkMs = 18})
+    within = bench::report(opened + QStringLiteral(", its first page"), chart, {.sqliteMs = 100, .networkMs = 100, .roundTrips = 8})
         && within;
     within = bench::report(opened + QStringLiteral(", its other pages loaded after the first paint"), whole,
-                           {.networkMs = 300, .roundTrips = 15, .sqliteWorkMs = 55, .postgresWorkMs = 50})
+                           {.networkMs = 300, .roundTrips = 15})
         && within;
     // Each tab's first showing right after the opening, before the other
     // pages load: its building and its records.

@@ -2,7 +2,7 @@
 // text, numbers and dates read field by field, by name through RecordSet
 // and by index through QSqlQuery, the two in turns. The RecordSet may take
 // at most half again the work of the bare loop, their least runs held (in
-// turns, the least of every turn's).
+// turns, the middle of the turns').
 #include "benchprogram.h"
 #include "platform/db/connection.h"
 

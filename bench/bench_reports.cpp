@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     });
     const bench::Figure pdf = bench::timeMs([&] { r->writePdf(dir.filePath(QStringLiteral("bench.pdf"))); });
     const QString report = QStringLiteral("report of %1 rows, %2 pages").arg(lines).arg(pages);
-    bool within = bench::report(report + QStringLiteral(", query and layout"), layout, {.roundTrips = 0, .sqliteWorkMs = 160, .postgresWorkMs = 150});
+    bool within = bench::report(report + QStringLiteral(", query and layout"), layout, {.roundTrips = 0});
     within = bench::report(report + QStringLiteral(", PDF written"), pdf, bench::shownOnly(0)) && within;
     std::printf("%s: %s: %.1f pages/s written, %.1f pages/s overall\n", bench::engineName(), qPrintable(report),
                 pages * 1000.0 / std::max(1.0, pdf.ms), pages * 1000.0 / std::max(1.0, pdf.ms + layout.ms));
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     // The rows are read as they come: the first page shows in the same time
     // however many rows follow it.
     within = bench::report(report + QStringLiteral(", the viewer's first page shown"), viewed,
-                           {.sqliteMs = 300, .roundTrips = 0, .sqliteWorkMs = 25, .postgresWorkMs = 18})
+                           {.sqliteMs = 300, .roundTrips = 0})
         && within;
     const QStringList args = QCoreApplication::arguments();
     const int png = args.indexOf(QStringLiteral("--png"));

@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     bool within = bench::report(QStringLiteral("income report of a day without charges, %1 page(s), first page shown").arg(shortPages), quiet,
                                 bench::shownOnly(0));
     within = bench::report(QStringLiteral("income report of %1 lines, %2 pages, first page shown").arg(lines).arg(longPages), busy,
-                           {.sqliteMs = 300, .roundTrips = 0, .sqliteWorkMs = 16, .postgresWorkMs = 12})
+                           {.sqliteMs = 300, .roundTrips = 0})
         && within;
     bench::reportRatio(QStringLiteral("income report of %1 lines against the day without charges").arg(lines), busy, quiet, 0);
     within = bench::report(QStringLiteral("income report of %1 lines, %2 pages, read and laid out whole").arg(lines).arg(longPages), whole,

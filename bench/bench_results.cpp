@@ -64,9 +64,7 @@ int main(int argc, char** argv)
     const QString what = QStringLiteral("laboratory page of a patient with %1 results").arg(perPatient);
     bool within = bench::report(what + QStringLiteral(", its bare queries"), t.first, bench::shownOnly(3));
     within = bench::report(what, t.second, {.sqliteMs = 100, .roundTrips = 3}) && within;
-    within = bench::report(what + QStringLiteral(", beyond its queries"), bench::beyond(t.second, t.first),
-                           {.roundTrips = 0, .sqliteWorkMs = 21, .postgresWorkMs = 22, .held = false})
-        && within;
+    within = bench::reportBeyond(what + QStringLiteral(", beyond its queries"), t.second, t.first) && within;
     within = bench::reportRatio(what + QStringLiteral(" against its queries"), t.second, t.first, 0) && within;
     program.dialogs().verifyDone();
     return bench::verdict(true, within);

@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     bool within = bench::report(what + QStringLiteral(", main window loaded"), bench::median(loads), bench::shownOnly(12));
     within = bench::report(what + QStringLiteral(", its first tick"), bench::median(ticks), bench::shownOnly(6)) && within;
     within = bench::report(what + QStringLiteral(", to the end of the first tick"), bench::median(totals),
-                           {.sqliteMs = 1000, .networkMs = 600, .roundTrips = 18, .sqliteWorkMs = 50, .postgresWorkMs = 40})
+                           {.sqliteMs = 1000, .networkMs = 600, .roundTrips = 18})
         && within;
     program.dialogs().verifyDone();
     return bench::verdict(true, within);

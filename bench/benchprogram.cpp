@@ -104,7 +104,10 @@ QString figuresFile(bool atDistance)
     return QDir(folder).filePath(QStringLiteral("%1.%2").arg(QCoreApplication::applicationName(), mode));
 }
 
-void record(const QString& what, const Figure& f)
+// A figure's line: its middle, round trips ("-" for a difference, which
+// states none), network, waits, least run whole and its own, its least
+// run's work, and whether a base build's is held against it.
+void record(const QString& what, const Figure& f, bool difference, bool compared)
 {
     const QString path = figuresFile(roundTripMs() > 0);
     if (path.isEmpty())
@@ -114,20 +117,21 @@ void record(const QString& what, const Figure& f)
         fail(QStringLiteral("the figures cannot be written to %1").arg(path));
     const auto n = [](double v) { return QString::number(v, 'f', 1); };
     const auto fine = [](double v) { return QString::number(v, 'f', 3); };
-    QTextStream(&file) << n(f.ms) << '\t' << f.roundTrips << '\t' << n(f.networkMs) << '\t' << n(f.waitedMs) << '\t' << n(f.least())
-                       << '\t' << n(f.leastOwn()) << '\t' << fine(f.leastWork()) << '\t' << fine(f.paceMs) << '\t' << what << '\n';
+    QTextStream(&file) << n(f.ms) << '\t' << (difference ? QStringLiteral("-") : QString::number(f.roundTrips)) << '\t' << n(f.networkMs)
+                       << '\t' << n(f.waitedMs) << '\t' << n(f.least()) << '\t' << n(f.leastOwn()) << '\t' << fine(f.leastCpu()) << '\t'
+                       << (compared ? 1 : 0) << '\t' << what << '\n';
 }
 
 // One turn's figure as it was left: its middle and its least run, whole,
-// its own and its work at the quiet machine's pace, and how long its middle
-// run waited for a processor.
+// its own and its work, and how long its middle run waited for a
+// processor.
 struct Turn {
     double ms = 0;
     double ownMs = 0;
     double waitedMs = 0;
     double leastMs = 0;
     double leastOwnMs = 0;
-    double leastWorkMs = 0;
+    double leastCpuMs = 0;
 };
 
 // Every figure the runs of this benchmark left in `path`, by what it is, in
@@ -156,18 +160,15 @@ QHash<QString, QList<Turn>> readFigures(const QString& path)
 // run down, so the turn it disturbed least is the nearest to what the code
 // itself takes, and it moves least from one run of scripts/bench to the
 // next; a middle moves with the load.
-// The least of the turns' least runs: whole, their own times (the part the
-// network and another program on the machine do not explain) or their
-// work.
+// The least of the turns' least runs: whole, or their own times (the part
+// the network and another program on the machine do not explain).
 enum class Part { Whole,
-                  Own,
-                  Work };
+                  Own };
 double best(const QList<Turn>& turns, Part part = Part::Whole)
 {
     double least = -1;
     for (const Turn& t : turns) {
-        const double ms = part == Part::Own ? t.leastOwnMs : part == Part::Work ? t.leastWorkMs
-                                                                                : t.leastMs;
+        const double ms = part == Part::Own ? t.leastOwnMs : t.leastMs;
         least = least < 0 ? ms : std::min(least, ms);
     }
     return least;
@@ -205,8 +206,9 @@ int turns() { return int(setting("QUILLMERE_BENCH_TURNS", 1, 1, true)); }
 // Across a network to the server (QUILLMERE_BENCH_RTT_MS set).
 bool atDistance() { return roundTripMs() > 0; }
 
-// The program's work is held on SQLite and on PostgreSQL directly: across
-// the network the forwarder works in the program's own process.
+// The program's work is shown and held on SQLite and on PostgreSQL
+// directly: across the network the forwarder works in the program's own
+// process.
 bool workShown() { return !atDistance(); }
 
 // The time budget a figure is held to in this run, said as "budget 150
@@ -272,31 +274,25 @@ Figure median(const QList<Figure>& figures)
         middle.cpuMs = (low.cpuMs + middle.cpuMs) / 2;
     }
     const auto least = [](double so, double v) { return so < 0 ? v : std::min(so, v); };
-    middle.leastMs = middle.leastOwnMs = middle.leastCpuMs = middle.paceMs = -1;
+    middle.leastMs = middle.leastOwnMs = middle.leastCpuMs = -1;
     for (const Figure& f : figures) {
         middle.leastMs = least(middle.leastMs, f.least());
         middle.leastOwnMs = least(middle.leastOwnMs, f.leastOwn());
         middle.leastCpuMs = least(middle.leastCpuMs, f.leastCpu());
-        if (f.paceMs > 0)
-            middle.paceMs = least(middle.paceMs, f.paceMs);
     }
     return middle;
 }
 
 Figure beyond(const Figure& whole, const Figure& queries)
 {
-    Figure d{.ms = whole.ms - queries.ms,
-             .roundTrips = whole.roundTrips - queries.roundTrips,
-             .networkMs = whole.networkMs - queries.networkMs,
-             .waitedMs = whole.waitedMs - queries.waitedMs,
-             .cpuMs = whole.cpuMs - queries.cpuMs,
-             .leastMs = whole.least() - queries.least(),
-             .leastOwnMs = whole.leastOwn() - queries.leastOwn(),
-             .leastCpuMs = whole.leastCpu() - queries.leastCpu()};
-    for (double pace : {whole.paceMs, queries.paceMs})
-        if (pace > 0)
-            d.paceMs = d.paceMs < 0 ? pace : std::min(d.paceMs, pace);
-    return d;
+    return {.ms = whole.ms - queries.ms,
+            .roundTrips = whole.roundTrips - queries.roundTrips,
+            .networkMs = whole.networkMs - queries.networkMs,
+            .waitedMs = whole.waitedMs - queries.waitedMs,
+            .cpuMs = whole.cpuMs - queries.cpuMs,
+            .leastMs = whole.least() - queries.least(),
+            .leastOwnMs = whole.leastOwn() - queries.leastOwn(),
+            .leastCpuMs = whole.leastCpu() - queries.leastCpu()};
 }
 
 // The network's time and the waits are read inside the clock's, so that
@@ -316,38 +312,6 @@ Figure Stopwatch::elapsed() const
     const double ms = m_timer.nsecsElapsed() / 1e6;
     const double cpu = double(programCpuNs() - m_cpuNs) / 1e6;
     return {ms, roundTripsNow() - m_roundTrips, network, waited, cpu};
-}
-
-namespace {
-
-// Whatever the pace's work computes, kept so that it is done.
-qint64 gPaceSink = 0;
-
-} // namespace
-
-// Text of the kind a window fills its grids with, looked up by a key and
-// sorted: work that leans on the processor's caches and the allocator as
-// the program's does, so that what another program does to the one does to
-// the other alike.
-double paceMs()
-{
-    static const char* const departments[] = {"OR", "PH", "LB", "XR", "US", "CS"};
-    constexpr int kLines = 700;
-    const qint64 from = cpuNs(CLOCK_THREAD_CPUTIME_ID);
-    QHash<QString, int> byItem;
-    QStringList lines;
-    lines.reserve(kLines);
-    for (int i = 0; i < kLines; ++i) {
-        const QString item = QStringLiteral("IT%1").arg(i * 7919 % 10007, 5, 10, QLatin1Char('0'));
-        lines << QStringLiteral("%1\t%2\tCHARGED ITEM %3\t%4").arg(QLatin1String(departments[i % 6]), item).arg(i).arg(i * 1.25, 0, 'f', 2);
-        byItem.insert(item, i);
-    }
-    std::sort(lines.begin(), lines.end());
-    qint64 found = 0;
-    for (const QString& line : std::as_const(lines))
-        found += byItem.value(line.section(QLatin1Char('\t'), 1, 1));
-    gPaceSink += found + lines.join(QLatin1Char('\n')).size();
-    return double(cpuNs(CLOCK_THREAD_CPUTIME_ID) - from) / 1e6;
 }
 
 // A hospital's server keeps statistics of its tables, which its autovacuum
@@ -372,25 +336,6 @@ void gatherStatistics()
 bool gCountedMiss = false;
 bool gTimedMiss = false;
 
-// The figure with the pace timed right after it, unless it has one.
-Figure paced(Figure f)
-{
-    if (f.paceMs <= 0)
-        f.paceMs = paceMs();
-    return f;
-}
-
-// The least of `runs` paces.
-double leastPace(int runs)
-{
-    double least = -1;
-    for (int i = 0; i < runs; ++i) {
-        const double pace = paceMs();
-        least = least < 0 ? pace : std::min(least, pace);
-    }
-    return least;
-}
-
 QString millis(double v) { return QString::number(v, 'f', 1) + QStringLiteral(" ms"); }
 
 // "met" or "MISSED", and which it was noted.
@@ -408,7 +353,7 @@ Figure timeMs(const std::function<void()>& f)
     gatherStatistics();
     const Stopwatch watch;
     f();
-    return paced(watch.elapsed());
+    return watch.elapsed();
 }
 
 Figure medianOf(int runs, const std::function<Figure()>& run)
@@ -416,7 +361,7 @@ Figure medianOf(int runs, const std::function<Figure()>& run)
     gatherStatistics();
     QList<Figure> t;
     for (int i = 0; i < (isShort() ? 1 : runs); ++i)
-        t << paced(run());
+        t << run();
     return median(t);
 }
 
@@ -429,38 +374,49 @@ Figure medianMs(int runs, const std::function<void()>& f, const std::function<vo
     });
 }
 
-Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::function<Figure()>& second)
+QList<Figure> medianTurnsMs(int runs, const QList<std::function<Figure()>>& each)
 {
     gatherStatistics();
-    QList<Figure> a, b;
-    for (int i = 0; i < (isShort() ? 1 : runs); ++i) {
-        a << paced(first());
-        b << paced(second());
-    }
-    return {median(a), median(b)};
+    QList<QList<Figure>> timed(each.size());
+    for (int i = 0; i < (isShort() ? 1 : runs); ++i)
+        for (qsizetype k = 0; k < each.size(); ++k)
+            timed[k] << each.at(k)();
+    QList<Figure> medians;
+    for (const QList<Figure>& t : std::as_const(timed))
+        medians << median(t);
+    return medians;
 }
 
-bool report(const QString& what, const Figure& measured, const Budget& budget)
+Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::function<Figure()>& second)
 {
-    if (!budget.roundTrips)
+    const QList<Figure> t = medianTurnsMs(runs, {first, second});
+    return {t.at(0), t.at(1)};
+}
+
+namespace {
+
+// A figure printed and held to its budget; a difference of two figures
+// states no round trips of its own and has no time budget.
+bool reportFigure(const QString& what, const Figure& figure, const Budget& budget, bool difference)
+{
+    if (!difference && !budget.roundTrips)
         fail(QStringLiteral("the figure \"%1\" states no round trips").arg(what));
     // A figure moves from one run of the program to the next, and by much
     // more when another program runs beside it; in turns, the least run of
     // every turn is what is held (against the least direct one), and only
     // once the last turn has run. Each turn's figure is printed as it was
     // read, its middle run.
-    Figure figure = measured;
-    if (figure.paceMs <= 0)
-        figure.paceMs = leastPace(5);
     QList<Turn> all = earlierTurns(what);
-    all << Turn{figure.ms, figure.ownMs(), figure.waitedMs, figure.least(), figure.leastOwn(), figure.leastWork()};
-    record(what, figure);
+    all << Turn{figure.ms, figure.ownMs(), figure.waitedMs, figure.least(), figure.leastOwn(), figure.leastCpu()};
+    record(what, figure, difference, budget.compared);
     const bool postgres = db().engine() == Engine::PostgreSQL;
     const bool last = all.size() >= turns();
     const QString ofTurns = turns() > 1 ? QStringLiteral("least run of %1 turns ").arg(all.size()) : QString();
     QStringList said;
     bool within = true;
-    if (postgres && scale() == 1 && !isShort() && figure.roundTrips > *budget.roundTrips) {
+    if (difference) {
+        // Nothing of its own to hold: the whole and the queries are held.
+    } else if (postgres && scale() == 1 && !isShort() && figure.roundTrips > *budget.roundTrips) {
         // Counted, not timed: a round trip the code gained misses on any
         // machine, in any turn, however much time the budget leaves.
         said << QStringLiteral("more than the %1 round trip(s) stated: MISSED").arg(*budget.roundTrips);
@@ -468,9 +424,7 @@ bool report(const QString& what, const Figure& measured, const Budget& budget)
         within = false;
     } else {
         const auto [time, limit, own] = timeLimitOf(what, budget);
-        const double work = !workShown() ? 0 : postgres ? budget.postgresWorkMs
-                                                        : budget.sqliteWorkMs;
-        if ((limit > 0 || (work > 0 && scale() == 1)) && !last) {
+        if (limit > 0 && !last) {
             said << QStringLiteral("turn %1 of %2: held in the last").arg(all.size()).arg(turns());
         } else {
             // Held to its direct figure, a turn in which another program
@@ -478,8 +432,7 @@ bool report(const QString& what, const Figure& measured, const Budget& budget)
             // code: a run that sleeps on each round trip loses its processor
             // each time, and beside a build its own time at 1 ms came out
             // twice the direct one in six turns of six. Such turns are left
-            // out; without a quiet one the comparison is printed, not held,
-            // and the program's own work is held directly (its work budget).
+            // out; without a quiet one the comparison is printed, not held.
             QList<Turn> quiet;
             for (const Turn& t : std::as_const(all))
                 if (!own || t.waitedMs <= kBusyWait * t.ownMs)
@@ -498,41 +451,45 @@ bool report(const QString& what, const Figure& measured, const Budget& budget)
             } else if (!time.isEmpty()) {
                 said << time;
             }
-            if (work > 0 && scale() != 1) {
-                said << QStringLiteral("work budget %1 at scale 1").arg(millis(work));
-            } else if (work > 0) {
-                const double held = best(all, Part::Work);
-                const bool met = held >= 0 && held < work;
-                within = within && met;
-                said << QStringLiteral("%1work %2 at the quiet pace; work budget %3: %4").arg(ofTurns, millis(held), millis(work), judged(met));
-            }
         }
     }
     QString line = QStringLiteral("%1: %2: %3 ms").arg(QLatin1String(engineName()), what, QString::number(figure.ms, 'f', 1));
-    if (postgres)
+    if (postgres && !difference)
         line += QStringLiteral(", %1 round trips").arg(figure.roundTrips);
     if (atDistance())
         line += QStringLiteral(", %1 ms on the network").arg(QString::number(figure.networkMs, 'f', 1));
     if (postgres)
         line += QStringLiteral(", %1 ms waiting for a processor").arg(QString::number(figure.waitedMs, 'f', 1));
     if (workShown())
-        line += QStringLiteral(", work %1").arg(millis(figure.leastWork()));
+        line += QStringLiteral(", work %1").arg(millis(figure.leastCpu()));
     if (!said.isEmpty())
         line += QStringLiteral(" (%1)").arg(said.join(QStringLiteral("; ")));
     std::printf("%s\n", qPrintable(line));
     return within || isShort();
 }
 
-bool reportRatio(const QString& what, const Figure& over, const Figure& under, double sqliteMost)
+} // namespace
+
+bool report(const QString& what, const Figure& figure, const Budget& budget) { return reportFigure(what, figure, budget, false); }
+
+bool reportBeyond(const QString& what, const Figure& whole, const Figure& queries, bool compared)
+{
+    return reportFigure(what, beyond(whole, queries), {.held = false, .compared = compared}, true);
+}
+
+bool reportRatio(const QString& what, const Figure& over, const Figure& under, double sqliteMost, double postgresMost)
 {
     const double ratio = under.ms > 0 ? over.ms / under.ms : 0;
     QString line = QStringLiteral("%1: %2: ratio %3").arg(QLatin1String(engineName()), what, QString::number(ratio, 'f', 2));
-    const bool held = db().engine() != Engine::PostgreSQL && sqliteMost > 0;
+    const double most = atDistance() ? 0 : db().engine() == Engine::PostgreSQL ? postgresMost
+                                                                               : sqliteMost;
     bool within = true;
-    if (held) {
+    if (most > 0) {
         // The two sides' least processor times, timed in turns in the same
         // run of the benchmark: the runs another program disturbed least,
-        // on a machine of any pace. In turns, the least of every turn's.
+        // on a machine of any pace. In turns, the middle of the turns'
+        // ratios: another program may slow either side, so a turn's ratio
+        // strays either way, and the middle one is the code's.
         QList<Turn> all = earlierTurns(what, ratiosFile());
         const double work = under.leastCpu() > 0 ? over.leastCpu() / under.leastCpu() : 0;
         all << Turn{ratio, ratio, 0, ratio, ratio, work};
@@ -545,11 +502,16 @@ bool reportRatio(const QString& what, const Figure& over, const Figure& under, d
         if (all.size() < turns()) {
             line += QStringLiteral(" (turn %1 of %2: held in the last)").arg(all.size()).arg(turns());
         } else {
-            const double least = best(all, Part::Work);
-            within = least <= sqliteMost;
+            QList<double> works;
+            for (const Turn& t : std::as_const(all))
+                works << t.leastCpuMs;
+            std::sort(works.begin(), works.end());
+            const qsizetype n = works.size();
+            const double middle = n % 2 ? works.at(n / 2) : (works.at(n / 2 - 1) + works.at(n / 2)) / 2;
+            within = middle <= most;
             line += QStringLiteral(" (%1work %2, at most %3: %4)")
-                        .arg(turns() > 1 ? QStringLiteral("least of %1 turns' ").arg(all.size()) : QString(), QString::number(least, 'f', 2))
-                        .arg(sqliteMost)
+                        .arg(turns() > 1 ? QStringLiteral("middle of %1 turns' ").arg(n) : QString(), QString::number(middle, 'f', 2))
+                        .arg(most)
                         .arg(judged(within));
         }
     }

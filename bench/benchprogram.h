@@ -35,10 +35,12 @@
 // benchmark is run N times on its engine and network (scripts/bench does
 // so on SQLite, and on PostgreSQL directly and at 1 ms in turns): each run
 // adds its figures, and the last holds the least run of them all to the
-// budget (held to the direct figure, the least own time; the work, the
-// least at the least pace). Another program on the machine only ever
+// budget (held to the direct figure, the least own time; a ratio, the
+// middle of the turns' ratios). Another program on the machine only ever
 // slows a run down, so the least run is the one it disturbed least, and
-// the verdict does not follow the load.
+// the verdict does not follow the load. Each figure's line in the folder
+// says whether its work is compared with a base build's (scripts/bench
+// --against reads them).
 #include "support/messagescript.h"
 
 #include <QApplication>
@@ -84,12 +86,15 @@ double roundTripMs();
 // would have spent waiting for the server, and taken off it made the least
 // disturbed run look up to a third quicker than the code is. A median
 // keeps its middle run's, and the least of its runs, whole, its own and
-// its work: the run another program on the machine disturbed least. Beside
-// each run the harness times its pace (a fixed piece of work of the kind
-// the program does, paceMs()), and a figure's work is the processor time
-// of its least run at the quiet machine's pace, by the least pace timed
-// beside its runs, in the same moments of the machine (see Budget).
-inline constexpr double kQuietPaceMs = 1.35;
+// its work: the run another program on the machine disturbed least.
+//
+// No figure is held to a number of milliseconds of work taken on another
+// machine: one processor runs a grid's fill faster and a text loop slower
+// than the next, so such a budget fails sound code on one machine and
+// passes a slower window on another. A work figure is held to a reference
+// timed beside it in the same run (reportRatio: its bare query, or the
+// same rows in a plain table), or to the same figure of a base build timed
+// in alternating turns (scripts/bench --against).
 struct Figure {
     double ms = 0;
     qint64 roundTrips = 0;
@@ -99,14 +104,11 @@ struct Figure {
     double leastMs = -1; // -1: ms, a single run
     double leastOwnMs = -1; // -1: ownMs()
     double leastCpuMs = -1; // -1: cpuMs
-    double paceMs = -1; // -1: none timed beside it yet; a median's, the least of its runs'
     operator double() const { return ms; }
     double ownMs() const { return ms - networkMs; }
     double least() const { return leastMs < 0 ? ms : leastMs; }
     double leastOwn() const { return leastOwnMs < 0 ? ownMs() : leastOwnMs; }
     double leastCpu() const { return leastCpuMs < 0 ? cpuMs : leastCpuMs; }
-    // The work of its least run at the quiet machine's pace (-1: no pace).
-    double leastWork() const { return paceMs > 0 ? leastCpu() * kQuietPaceMs / paceMs : -1; }
 };
 
 // What a window adds to its bare queries: `whole` less `queries`, each
@@ -152,46 +154,41 @@ struct Pair {
     Figure second;
 };
 Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::function<Figure()>& second);
+// The same for any number of figures, each run of each taken in turns.
+QList<Figure> medianTurnsMs(int runs, const QList<std::function<Figure()>>& each);
 
 // What a figure is held to in a full run. Its round trips (roundTrips),
 // which every figure states, on every engine: on PostgreSQL at scale 1 a
 // figure that waits for more misses it at once, directly or across the
 // network, for a round trip the code gained is a slower window at every
 // distance though well within its milliseconds, and only the count sees
-// it on a figure of a few milliseconds. Its time: on SQLite sqliteMs (0:
-// nothing). On PostgreSQL, only at a workstation's 1 ms round trip:
-// networkMs, or without one the same figure measured on the server's own
-// machine, which scripts/bench runs first, each its own time: the time
-// the forwarder held the program's bytes (the round trips at the
-// round-trip time, and the forwarder's own delay when the machine is busy)
-// left out, so that the network does not count as the program's. The own
-// time at 1 ms may be the direct one and kSpread of it again, or
+// it on a figure of a few milliseconds. Its time, a user's limit wide
+// enough for any machine of today's kind: on SQLite sqliteMs (0: none).
+// On PostgreSQL, only at a workstation's 1 ms round trip: networkMs, or
+// without one the same figure measured on the server's own machine,
+// which scripts/bench runs first, each its own time: the time the
+// forwarder held the program's bytes (the round trips at the round-trip
+// time, and the forwarder's own delay when the machine is busy) left
+// out, so that the network does not count as the program's. The own time
+// at 1 ms may be the direct one and kSpread of it again, or
 // kLeastSpreadMs when that is more (what is left of a figure's spread
 // between the least runs of two runs, counted once). A window twice as
 // slow at the workstation as on the server's machine, round trips aside,
 // misses it; a turn in which another program kept it waiting for a
-// processor (kBusyWait) is left out. And its work (sqliteWorkMs on SQLite, postgresWorkMs on
-// PostgreSQL directly, where no forwarder works in the program's process;
-// 0: not held): the processor time the program spent in its least run,
-// taken to the quiet machine's pace by the least pace timed beside its
-// runs. Another program beside the benchmark takes processors from it,
-// which the work does not count, and slows what the program does when it
-// runs (its caches), which slows the pace alike; a window whose own work
-// is half again as slow misses it, on a quiet machine or a busy one. In
-// turns the least of the turns' works is held: a turn another program
-// disturbed more only ever adds work.
+// processor (kBusyWait) is left out.
 // Another program only ever slows a run down, and in turns the least run
-// of all of them is held (scripts/bench). Millisecond and work budgets
-// and stated round trips hold at scale 1 only; the comparison with the
-// direct figure at every scale. `held` false: no time budget at all (a
-// figure printed for what it tells), its round trips and work still held.
+// of all of them is held (scripts/bench). Millisecond budgets and stated
+// round trips hold at scale 1 only; the comparison with the direct figure
+// at every scale. `held` false: no time budget at all (a figure printed
+// for what it tells), its round trips still held. `compared`: the figure
+// is the work of a window, which scripts/bench --against holds to the same
+// figure of the base build (on SQLite and on PostgreSQL directly).
 struct Budget {
     double sqliteMs = 0;
     double networkMs = 0;
     std::optional<int> roundTrips; // unstated ends the benchmark
-    double sqliteWorkMs = 0;
-    double postgresWorkMs = 0;
     bool held = true;
+    bool compared = true;
 };
 // What a figure's own time at 1 ms may take beyond its direct one, as a
 // part of it. Beside another program its own time there still runs up to
@@ -208,28 +205,30 @@ inline constexpr double kLeastSpreadMs = 2.0;
 // part of its own time is a busy one, and is not held to the direct figure.
 inline constexpr double kBusyWait = 0.1;
 // A figure printed for what it tells, with the round trips it waits for:
-// no time budget.
-constexpr Budget shownOnly(int roundTrips) { return {.roundTrips = roundTrips, .held = false}; }
-
-// The machine's pace: how long a fixed piece of work of the kind the
-// program does (text formatted, looked up, sorted) takes the processor now,
-// in milliseconds of the thread's processor time. kQuietPaceMs is what it
-// takes on a quiet machine of the kind the budgets were set on.
-double paceMs();
+// no time budget, and not compared with a base build.
+constexpr Budget shownOnly(int roundTrips) { return {.roundTrips = roundTrips, .held = false, .compared = false}; }
 
 // Prints one figure, "<engine>: <what>: 12.3 ms, 14 round trips, 9.1 ms
-// on the network, 0.4 ms waiting for a processor, 2.1 ms of work (budget
+// on the network, 0.4 ms waiting for a processor, work 2.1 ms (budget
 // ...)", the round trips on PostgreSQL, the network's time across one and
-// the work where it is held, and answers whether it is within its budget
-// (always in the short mode). `what` names the figure the same way in
-// every run, for it is compared across them. A budget that states no
-// round trips ends the benchmark.
+// the work (its least run's processor time) where no forwarder works in
+// the program, and answers whether it is within its budget (always in the
+// short mode). `what` names the figure the same way in every run, for it
+// is compared across them. A budget that states no round trips ends the
+// benchmark.
 bool report(const QString& what, const Figure& figure, const Budget& budget);
-// Prints the ratio of two figures (their middles), held on SQLite to at
-// most `sqliteMost` (0: printed only) as the ratio of their least runs'
-// processor times (timed in turns, medianPairMs), in turns the least of
-// every turn's.
-bool reportRatio(const QString& what, const Figure& over, const Figure& under, double sqliteMost);
+// Prints what a window adds to its bare queries (beyond(whole, queries)):
+// no round trips of its own (the whole and the queries each state theirs),
+// no time budget; unless `compared` is false (a reference's), its work is
+// compared with the base build's by scripts/bench --against.
+bool reportBeyond(const QString& what, const Figure& whole, const Figure& queries, bool compared = true);
+// Prints the ratio of two figures (their middles), held as the ratio of
+// their least runs' processor times (timed in turns, medianTurnsMs), in
+// turns the middle of the turns': on SQLite to at most `sqliteMost`, on
+// PostgreSQL directly to at most `postgresMost` (0: printed only). The two
+// are timed on the same machine in the same moments, so the ratio is the
+// code's on any processor where the two are the same kind of work.
+bool reportRatio(const QString& what, const Figure& over, const Figure& under, double sqliteMost, double postgresMost = 0);
 
 // Ends the benchmark: prints why to standard error and exits with 1.
 [[noreturn]] void fail(const QString& why);

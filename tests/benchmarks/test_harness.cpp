@@ -33,8 +33,7 @@ namespace {
 double kNetworkMs(double roundTrip) { return roundTrip > 0 ? 6.0 : 0.0; }
 
 // A figure as a run leaves it: "<ms>[/<network ms>[/<least run, its own
-// time, or ->[/<waits for a processor>]]][:<work>@<pace>]", the pace as a
-// part of the quiet machine's (@1.5: half again as slow), 1 unless told.
+// time, or ->[/<waits for a processor>]]][:<work>]".
 bench::Figure figureOf(const QString& spec, double network)
 {
     const QStringList timing = spec.section(QLatin1Char(':'), 0, 0).split(QLatin1Char('/'));
@@ -44,8 +43,7 @@ bench::Figure figureOf(const QString& spec, double network)
         f.leastOwnMs = timing.at(2).toDouble();
     if (timing.size() > 3)
         f.waitedMs = timing.at(3).toDouble();
-    f.cpuMs = work.section(QLatin1Char('@'), 0, 0).toDouble();
-    f.paceMs = (work.contains(QLatin1Char('@')) ? work.section(QLatin1Char('@'), 1).toDouble() : 1.0) * bench::kQuietPaceMs;
+    f.cpuMs = work.toDouble();
     return f;
 }
 
@@ -59,16 +57,17 @@ int reportFigure(int argc, char** argv)
     const QString which = QString::fromLocal8Bit(argv[2]);
     if (which == QLatin1String("ratio")) {
         // --bench ratio <over> <under>: two figures (their work the least
-        // runs'), held on SQLite to at most 1.5 times.
+        // runs'), held to at most 1.5 times on SQLite and 1.4 on
+        // PostgreSQL directly.
         const bool within = bench::reportRatio(QStringLiteral("a ratio"), figureOf(QString::fromLocal8Bit(argv[3]), 0),
-                                               figureOf(QString::fromLocal8Bit(argv[4]), 0), 1.5);
+                                               figureOf(QString::fromLocal8Bit(argv[4]), 0), 1.5, 1.4);
         return bench::verdict(true, within);
     }
-    // --bench figure <figure> "[fixed] [stating N|unstated] [work N]": a
-    // figure of 3 round trips (across a network 6 ms of it unless told),
+    // --bench figure <figure> "[fixed] [stating N|unstated] [difference]":
+    // a figure of 3 round trips (across a network 6 ms of it unless told),
     // held to a budget of its own at 1 ms (fixed) or to its direct figure,
-    // stating its 3 round trips or N, with a work budget of N ms on either
-    // engine.
+    // stating its 3 round trips or N; or what it adds to nothing, as a
+    // window's figure beyond its queries.
     const QByteArray kind(argv[4]);
     bench::Budget budget{.sqliteMs = 100, .roundTrips = 3};
     if (kind.contains("fixed"))
@@ -77,9 +76,9 @@ int reportFigure(int argc, char** argv)
         budget.roundTrips = kind.mid(at + 8).split(' ').first().toInt();
     if (kind.contains("unstated"))
         budget.roundTrips.reset();
-    if (const qsizetype at = kind.indexOf("work "); at >= 0)
-        budget.sqliteWorkMs = budget.postgresWorkMs = kind.mid(at + 5).split(' ').first().toDouble();
     const bench::Figure figure = figureOf(QString::fromLocal8Bit(argv[3]), kNetworkMs(bench::roundTripMs()));
+    if (kind.contains("difference"))
+        return bench::verdict(true, bench::reportBeyond(QStringLiteral("a figure"), figure, bench::Figure{}));
     return bench::verdict(true, bench::report(QStringLiteral("a figure"), figure, budget));
 }
 
@@ -527,91 +526,45 @@ private slots:
                                          << "150"
                                          << "fixed" << bench::kAnotherTurn
                                          << "(least run of 2 turns 120.0 ms; budget 100 ms: MISSED)";
-        // The program's work (its processor time) is held at the quiet
-        // machine's pace, the pace timed beside it: another program slows
-        // both alike, and a window half again as slow misses on any
-        // machine. On PostgreSQL it is held directly, where no forwarder
-        // works in the program's process.
-        QTest::newRow("SQLite, its work within its budget")
+        // The program's work (its least run's processor time) is shown
+        // where no forwarder works in the program's process, and held by
+        // no budget of milliseconds: only in a ratio to work timed beside
+        // it, or against a base build's.
+        QTest::newRow("SQLite, its work shown, whatever it is")
             << false << ""
             << ""
             << ""
             << ""
             << ""
-            << "40:9"
-            << "fixed work 10" << 0
-            << "work 9.0 ms (budget 100 ms: met; work 9.0 ms at the quiet pace; work budget 10.0 ms: met)";
-        QTest::newRow("SQLite, its work half again as slow")
-            << false << ""
-            << ""
-            << ""
-            << ""
-            << ""
-            << "40:13.5"
-            << "fixed work 10" << 1
-            << "(budget 100 ms: met; work 13.5 ms at the quiet pace; work budget 10.0 ms: MISSED)";
-        QTest::newRow("SQLite, a busy machine slows the work and the pace alike")
-            << false << ""
-            << ""
-            << ""
-            << ""
-            << ""
-            << "60:13.5@1.5"
-            << "fixed work 10" << 0 << "work 9.0 ms at the quiet pace; work budget 10.0 ms: met";
-        QTest::newRow("SQLite at scale 10, its work") << false << ""
-                                                      << "10"
-                                                      << ""
-                                                      << ""
-                                                      << ""
-                                                      << "40:95"
-                                                      << "fixed work 10" << 0
-                                                      << "; work budget 10.0 ms at scale 1)";
-        // In turns the least work of them all, at the least pace timed
-        // beside them: the turns another program disturbed least.
-        QTest::newRow("SQLite in turns, noisy turns, the least work held")
-            << false << ""
-            << ""
-            << "3"
-            << ""
-            << "40:15@1.5 40:12@1.2"
-            << "40:9.5"
-            << "fixed work 10" << 0
-            << "least run of 3 turns work 9.5 ms at the quiet pace; work budget 10.0 ms: met";
-        QTest::newRow("SQLite in turns, the work over in every turn")
-            << false << ""
-            << ""
-            << "3"
-            << ""
-            << "40:16@1.05 40:15@1.2"
-            << "40:14@1.0"
-            << "fixed work 10" << bench::kAnotherTurn
-            << "least run of 3 turns work 12.5 ms at the quiet pace; work budget 10.0 ms: MISSED";
-        QTest::newRow("PostgreSQL directly, its work within its budget")
+            << "40:95"
+            << "fixed" << 0 << ", work 95.0 ms (budget 100 ms: met)";
+        QTest::newRow("PostgreSQL directly, its work shown, whatever it is")
             << true << ""
             << ""
             << ""
             << ""
             << ""
-            << "5000:9"
-            << "relative work 10" << 0
-            << "(held at 1 ms round trip; work 9.0 ms at the quiet pace; work budget 10.0 ms: met)";
-        QTest::newRow("PostgreSQL directly, its work half again as slow")
-            << true << ""
-            << ""
-            << ""
-            << ""
-            << ""
-            << "5000:13.5"
-            << "relative work 10" << 1 << "work budget 10.0 ms: MISSED";
-        QTest::newRow("1 ms: the work not held, the forwarder's beside it")
+            << "5000:95"
+            << "relative" << 0 << ", work 95.0 ms (held at 1 ms round trip)";
+        QTest::newRow("1 ms: the work not shown, the forwarder's beside it")
             << true << "1"
             << ""
             << ""
             << "100"
             << ""
             << "146:50"
-            << "relative work 10" << 0
-            << "(140.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: met)";
+            << "relative" << 0
+            << "ms on the network, 0.0 ms waiting for a processor (140.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: met)";
+        // What a window adds to its queries states no round trips of its
+        // own, whatever its two sides' counts differ by.
+        QTest::newRow("a difference states no round trips")
+            << true << ""
+            << ""
+            << ""
+            << ""
+            << ""
+            << "40:9"
+            << "difference stating 2" << 0 << ": a figure: 40.0 ms, 0.0 ms waiting for a processor, work 9.0 ms\n";
         // Every figure states its round trips, and on PostgreSQL one more
         // misses at once, directly as across the network.
         QTest::newRow("PostgreSQL directly, a round trip more than stated")
@@ -621,7 +574,7 @@ private slots:
             << ""
             << ""
             << "5000:9"
-            << "relative stating 2 work 10" << 1
+            << "relative stating 2" << 1
             << ", 3 round trips, 0.0 ms waiting for a processor, work 9.0 ms (more than the 2 round trip(s) stated: MISSED)";
     }
     void budgets()
@@ -658,8 +611,8 @@ private slots:
                             .arg(t.ms)
                             .arg(t.networkMs)
                             .arg(t.leastOwn())
-                            .arg(t.leastWork())
-                            .arg(t.paceMs)
+                            .arg(t.leastCpu())
+                            .arg(1)
                             .arg(t.waitedMs)
                             .toUtf8());
             }
@@ -683,55 +636,87 @@ private slots:
         // The run leaves its figure for the runs it is compared with.
         QFile left(figures.filePath(name + QLatin1Char('.') + mode));
         QVERIFY(left.open(QIODevice::ReadOnly));
-        QVERIFY(left.readAll().contains(QStringLiteral("%1\t3\t").arg(ms, 0, 'f', 1).toUtf8()));
+        const QString trips = budget.contains(QLatin1String("difference")) ? QStringLiteral("-") : QStringLiteral("3");
+        QVERIFY(left.readAll().contains(QStringLiteral("%1\t%2\t").arg(ms, 0, 'f', 1).arg(trips).toUtf8()));
     }
 
-    // A ratio of two figures held on SQLite (at most 1.5 here): of their
-    // least runs' processor times, in turns the least of every turn's, and
-    // a miss asks for another turn as a time does.
+    // A ratio of two figures held on SQLite (at most 1.5 here) and on
+    // PostgreSQL directly (1.4): of their least runs' processor times, in
+    // turns the middle of the turns', and a miss asks for another turn as
+    // a time does. Across the network, where the forwarder works in the
+    // program, it is printed only.
     void ratios_data()
     {
+        QTest::addColumn<QString>("mode"); // sqlite, postgresql, or postgresql-rtt1ms
         QTest::addColumn<QString>("turns"); // QUILLMERE_BENCH_TURNS; "" unset
         QTest::addColumn<QString>("earlier"); // the earlier turns' figures, over and under of each
         QTest::addColumn<QString>("over");
         QTest::addColumn<QString>("under");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("said");
-        QTest::newRow("within") << ""
+        QTest::newRow("within") << "sqlite"
+                                << ""
                                 << ""
                                 << "40:12"
                                 << "40:10" << 0 << "ratio 1.00 (work 1.20, at most 1.5: met)";
-        QTest::newRow("over, held alone") << ""
+        QTest::newRow("over, held alone") << "sqlite"
+                                          << ""
                                           << ""
                                           << "40:16"
                                           << "40:10" << 1 << "(work 1.60, at most 1.5: MISSED)";
-        QTest::newRow("an earlier turn: not held yet") << "2"
+        QTest::newRow("an earlier turn: not held yet") << "sqlite"
+                                                       << "2"
                                                        << ""
                                                        << "40:20"
                                                        << "40:10" << 0 << "(turn 1 of 2: held in the last)";
-        QTest::newRow("a disturbed turn, the least within")
-            << "2"
-            << "40:20 40:10"
+        // Another program may slow either side, so a disturbed turn's
+        // ratio strays either way: the middle turn is held.
+        QTest::newRow("a turn disturbed upwards, the middle within")
+            << "sqlite"
+            << "3"
+            << "40:20 40:10 40:13 40:11"
+            << "40:12"
+            << "40:10" << 0 << "(middle of 3 turns' work 1.20, at most 1.5: met)";
+        QTest::newRow("a turn disturbed downwards, the middle over")
+            << "sqlite"
+            << "3"
+            << "40:10 40:10 40:17 40:10"
+            << "40:16"
+            << "40:10" << bench::kAnotherTurn << "(middle of 3 turns' work 1.60, at most 1.5: MISSED)";
+        QTest::newRow("PostgreSQL directly, within its own most")
+            << "postgresql"
+            << ""
+            << ""
             << "40:13"
-            << "40:11" << 0 << "(least of 2 turns' work 1.18, at most 1.5: met)";
-        QTest::newRow("over in every turn: another turn")
-            << "2"
-            << "40:16 40:10"
-            << "40:17"
-            << "40:10" << bench::kAnotherTurn << "(least of 2 turns' work 1.60, at most 1.5: MISSED)";
+            << "40:10" << 0 << "(work 1.30, at most 1.4: met)";
+        QTest::newRow("PostgreSQL directly, over its own most")
+            << "postgresql"
+            << ""
+            << ""
+            << "40:15"
+            << "40:10" << 1 << "(work 1.50, at most 1.4: MISSED)";
+        QTest::newRow("PostgreSQL at 1 ms, printed only") << "postgresql-rtt1ms"
+                                                          << ""
+                                                          << ""
+                                                          << "40:30"
+                                                          << "40:10" << 0 << "ratio 1.00\n";
     }
     void ratios()
     {
-        SKIP_UNLESS_SQLITE();
+        QFETCH(QString, mode);
         QFETCH(QString, turns);
         QFETCH(QString, earlier);
         QFETCH(QString, over);
         QFETCH(QString, under);
         QFETCH(int, exitCode);
         QFETCH(QString, said);
+        if (mode == QLatin1String("sqlite"))
+            SKIP_UNLESS_SQLITE();
+        else
+            SKIP_UNLESS_POSTGRES();
         QTemporaryDir figures;
         if (!earlier.isEmpty()) {
-            QFile f(figures.filePath(QCoreApplication::applicationName() + QStringLiteral(".sqlite-ratios")));
+            QFile f(figures.filePath(QCoreApplication::applicationName() + QLatin1Char('.') + mode + QStringLiteral("-ratios")));
             QVERIFY(f.open(QIODevice::WriteOnly));
             const QStringList sides = earlier.split(QLatin1Char(' '));
             for (int i = 0; i + 1 < sides.size(); i += 2) {
@@ -742,9 +727,11 @@ private slots:
         QHash<QString, QString> env{{QStringLiteral("QUILLMERE_BENCH_FIGURES"), figures.path()}};
         if (!turns.isEmpty())
             env.insert(QStringLiteral("QUILLMERE_BENCH_TURNS"), turns);
+        if (mode.endsWith(QLatin1String("rtt1ms")))
+            env.insert(QStringLiteral("QUILLMERE_BENCH_RTT_MS"), QStringLiteral("1"));
         const Run r = runBenchmark({QStringLiteral("ratio"), over, under}, env);
         QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit code %1:\n%2%3").arg(r.exitCode).arg(r.out, r.err)));
-        QVERIFY2(r.out.contains(QStringLiteral("SQLite: a ratio: ")) && r.out.contains(said), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QStringLiteral(": a ratio: ")) && r.out.contains(said), qPrintable(r.out));
     }
 
     // Across a network the program waits for the server: db() and a second
