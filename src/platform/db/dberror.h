@@ -40,3 +40,12 @@ class InDoubtRefusal : public DbError {
 public:
     using DbError::DbError;
 };
+
+// A write refused because the log-in it would be made under has ended: its
+// hours are over, the workstation's address changed, another connection took
+// it over, or the server does not know it. Nothing was written; the user is
+// asked for the same password again and presses the action once more.
+class LogInEnded : public DbError {
+public:
+    using DbError::DbError;
+};
