@@ -168,6 +168,13 @@ protected:
         Q_UNUSED(room);
         return std::nullopt;
     }
+    // Whether a typed price below the line's looked-up price is refused on
+    // the line, as the window's price step refuses it.
+    virtual bool typedPriceFloored(int row) const
+    {
+        Q_UNUSED(row);
+        return false;
+    }
     // What the user chose on the line while it was priced.
     entry::LineChoices choices(int row) const;
     void setChoices(int row, const entry::LineChoices& choices);

@@ -18,6 +18,7 @@ bool AssessmentWindow::Take_PresentRoom()
                                  Money::cell(cell(r, asAmount))};
     };
     lines.typed = [this](int r) { return Money::cell(cell(r, asPrice)) != Money::cell(cell(r, asFloorPrice)); };
+    lines.floored = [this](int r) { return typedPriceFloored(r); };
     lines.setPriced = [this](int r, const roomprice::Priced& priced) {
         setMoney(r, asPrice, priced.unitPrice.rounded());
         setMoney(r, asFloorPrice, priced.basePrice);

@@ -340,17 +340,17 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& t
         Editor()->cancel();
         return Step::Leave;
     };
-    // Typed or pasted, a quantity beyond what a line can hold is refused in words.
-    if (q.refusal == entry::Refusal::TooLarge)
+    // Typed or pasted, a quantity beyond what a line can hold is refused in
+    // words; an oxygen line's hours are read once it is known to be charged
+    // by the hour.
+    if (dept != QLatin1String("OX") && q.refusal == entry::Refusal::TooLarge)
         return refuse(entry::quantityTooLargeText());
     entry::Decimal units = q.value;
     if (dept == QLatin1String("OX")) {
-        // Hours of oxygen may be a fraction; text that is no number ("2,5")
-        // is refused before a PSI reading is offered in its place, and the
-        // cell shows the hours priced.
-        const entry::QuantityCheck hours = entry::checkHours(text);
-        if (hours.refusal != entry::Refusal::None)
-            return refuse(entry::quantityRefusalText(hours.refusal, QString()));
+        // A PSI reading is asked for first: it takes the place of whatever
+        // the cell holds. Hours of oxygen may be a fraction; text that is no
+        // number ("2,5") is refused as hours, and the cell shows the hours
+        // priced.
         if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes) {
             readPSI(row);
             setCell(row, asQty, gPSIReading > 0 ? QString::number(gPSIReading) : QString());
@@ -358,6 +358,9 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& t
             units = entry::psiUnits(gPSIReading);
             keepUnits(row, units);
         } else {
+            const entry::QuantityCheck hours = entry::checkHours(text);
+            if (hours.refusal != entry::Refusal::None)
+                return refuse(entry::quantityRefusalText(hours.refusal, QString()));
             setCell(row, asPSI, QStringLiteral("0"));
             clearLine(row, asO2Initial, asO2Tank);
             units = hours.value;

@@ -204,8 +204,17 @@ AssessmentWindow::Step frmAssessmentEntry::Enter_Amount(int row, QString& text)
 {
     const entry::PriceCheck typed = entry::checkAmount(text);
     if (typed.refusal != entry::Refusal::None) {
-        MsgBox(typed.refusal == entry::Refusal::TooLarge ? QStringLiteral("Amount should be less than 10,000,000,000,000.")
-                                                         : QStringLiteral("Amount should be greater than Zero."));
+        switch (typed.refusal) {
+        case entry::Refusal::TooLarge:
+            MsgBox(QStringLiteral("Amount should be less than 10,000,000,000,000."));
+            break;
+        case entry::Refusal::DecimalComma:
+            MsgBox(QStringLiteral("Amount should be written with a decimal point, not a comma: 2.5, not 2,5."));
+            break;
+        default:
+            MsgBox(QStringLiteral("Amount should be greater than Zero."));
+            break;
+        }
         return Step::Stop;
     }
     const Money least = Money::cell(cell(row, asPrice)).times(quantity(row));

@@ -226,19 +226,19 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
             txtEntry->clear();
         return Step::Leave;
     };
-    // Typed or pasted, a quantity beyond what a line can hold is refused in words.
-    if (q.refusal == Refusal::TooLarge)
+    // Typed or pasted, a quantity beyond what a line can hold is refused in
+    // words; an oxygen line's hours are read once it is known to be charged
+    // by the hour.
+    if (dept != QLatin1String("OX") && q.refusal == Refusal::TooLarge)
         return refuse(quantityTooLargeText(), false);
     // The units the line is charged for; its amount is worked out from them
     // exactly and rounded to the cent once, surcharge included.
     Decimal units;
     if (dept == QLatin1String("OX")) {
-        // Hours of oxygen may be a fraction; text that is no number ("2,5")
-        // is refused before a PSI reading is offered in its place, and the
-        // cell shows the hours priced.
-        const QuantityCheck hours = checkHours(text);
-        if (hours.refusal != Refusal::None)
-            return refuse(quantityRefusalText(hours.refusal, QString()), false);
+        // A PSI reading is asked for first: it takes the place of whatever
+        // the cell holds. Hours of oxygen may be a fraction; text that is no
+        // number ("2,5") is refused as hours, and the cell shows the hours
+        // priced.
         if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
             readPSI(row);
             setCell(row, asQty, gPSIReading > 0 ? QString::number(gPSIReading) : QStringLiteral("1"));
@@ -249,6 +249,9 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
             units = psiQuantity(gPSIReading, gPSIOxygenComputationType);
             keepUnits(row, units);
         } else {
+            const QuantityCheck hours = checkHours(text);
+            if (hours.refusal != Refusal::None)
+                return refuse(quantityRefusalText(hours.refusal, QString()), false);
             setCell(row, asPSI, QStringLiteral("0"));
             clearLine(row, asO2Initial, asO2Tank);
             units = hours.value;
@@ -276,6 +279,12 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
     return Step::Continue;
 }
 
+bool frmCashAssessment::typedPriceFloored(int row) const
+{
+    // A procedure that may be charged at zero takes any price.
+    return !(Is_ORProcedure(cell(row, asItem).trimmed()) && gIsAllowZeroAmountForORProcedures);
+}
+
 AssessmentWindow::Step frmCashAssessment::Enter_UnitPrice(int row, QString& text, Money typed)
 {
     // The line's own STAT answer keeps its surcharge on a typed price.
@@ -284,7 +293,7 @@ AssessmentWindow::Step frmCashAssessment::Enter_UnitPrice(int row, QString& text
         setMoney(row, asAmount, lineAmount(p, quantity(row), cell(row, asStat) == QLatin1String("Y"), statRate()));
     };
     const Money floor = Money::cell(cell(row, asFloorPrice));
-    if (!(Is_ORProcedure(cell(row, asItem).trimmed()) && gIsAllowZeroAmountForORProcedures) && floor > typed) {
+    if (typedPriceFloored(row) && floor > typed) {
         MsgBox(QStringLiteral("Unit Price should be greater >= ") + cell(row, asFloorPrice), vbInformation, kNotification);
         price(floor);
         text = cell(row, asFloorPrice);

@@ -27,6 +27,7 @@ private:
     Step enterService(int row, QString& text);
     QString rateClass(const QString& room) const;
     std::optional<roomprice::Priced> priceInRoom(int row, const QString& room) override;
+    bool typedPriceFloored(int row) const override;
 };
 
 // Opens the window for the chart's patient, as the chart's cash assessment

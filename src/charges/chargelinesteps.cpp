@@ -573,12 +573,6 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
         }
         units = q.value;
         g.setTextMatrix(row, chgQty, q.value.plain());
-    } else if (const QuantityCheck hours = checkHours(text); hours.refusal != Refusal::None) {
-        // Hours that are no number ("nan", "2,5") or too many are refused
-        // before a PSI reading is offered in their place.
-        MsgBox(quantityRefusalText(hours.refusal, QString()), vbInformation, kNotification);
-        m_editor->cancel();
-        return Step::Leave;
     } else if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kNotification) == vbYes) {
         gPSIReading = 0;
         g.setTextMatrix(row, chgPSIOrSupervisor, QStringLiteral("1"));
@@ -601,6 +595,14 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
         }
         units = psiQuantity(gPSIReading, gPSIOxygenComputationType);
     } else {
+        // Answered No, the line is charged by the hour: hours that are no
+        // number ("nan", "2,5") or too many are refused, the line untouched.
+        const QuantityCheck hours = checkHours(text);
+        if (hours.refusal != Refusal::None) {
+            MsgBox(quantityRefusalText(hours.refusal, QString()), vbInformation, kNotification);
+            m_editor->cancel();
+            return Step::Leave;
+        }
         g.setTextMatrix(row, chgPSIOrSupervisor, QStringLiteral("0"));
         for (int c = chgO2Initial; c <= chgO2Tank; ++c)
             g.setTextMatrix(row, c, QString());
@@ -654,6 +656,11 @@ Money frmCharge::amountOf(int row, ExactMoney price, Decimal units)
     return Apply_InstrumentHandlingFee(row, Add_DoctorsMeal(row, amount)).rounded();
 }
 
+bool frmCharge::typedPriceFloored(int row) const
+{
+    return gIsAllowLowerUnitPrice && !(gIsAllowZeroAmountForORProcedures && Is_ORProcedure(mshflexEntry->TextMatrix(row, chgItem).trimmed()));
+}
+
 frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
 {
     FlexGrid& g = *mshflexEntry;
@@ -679,9 +686,7 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
     // A price below the looked-up one is refused where the hospital says so,
     // except for a procedure that may be charged at zero.
     PricePolicy policy;
-    policy.floored = [](const EntryLine& line) {
-        return gIsAllowLowerUnitPrice && !(gIsAllowZeroAmountForORProcedures && Is_ORProcedure(line.item.trimmed()));
-    };
+    policy.floored = [this, row](const EntryLine&) { return frmCharge::typedPriceFloored(row); };
     const TypedPrice typedPrice = priceTyped(Entry_Line(row), typed.value, policy);
     Step step = Step::Continue;
     if (typedPrice.outcome == TypedPrice::Outcome::BelowBase) {

@@ -65,6 +65,7 @@ bool frmCharge::Take_PresentRoom()
         return roomprice::Priced{exactPrice(r), Money::cell(g.TextMatrix(r, chgFirstPrice)), Money::cell(g.TextMatrix(r, chgAmount))};
     };
     lines.typed = [&g](int r) { return Money::cell(g.TextMatrix(r, chgPrice)) != Money::cell(g.TextMatrix(r, chgFirstPrice)); };
+    lines.floored = [this](int r) { return typedPriceFloored(r); };
     lines.setPriced = [this](int r, const roomprice::Priced& priced) {
         setPrice(r, priced.unitPrice);
         setMoney(r, chgFirstPrice, priced.basePrice);

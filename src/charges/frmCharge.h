@@ -318,6 +318,9 @@ protected:
     virtual RoomLock roomCheckLock() const;
     // How the window prices a service for the patient's class.
     virtual entry::ServicePricingPolicy roomPricing() const { return servicePricing(); }
+    // Whether a typed price below the line's looked-up price is refused on
+    // the line, as the window's price step refuses it.
+    virtual bool typedPriceFloored(int row) const;
     virtual void Print_ChargeSlip(const QString& slip, bool reprint, int listRow);
     // The hint shown while a column is typed into.
     virtual QString entryPrompt(int col) const;

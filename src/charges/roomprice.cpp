@@ -26,9 +26,16 @@ QList<Repriced> priceLinesForRoom(const Lines& lines, const QString& now)
         const Money was = line.unitPrice.rounded(), now = c.priced.unitPrice.rounded();
         if (lines.typed(c.row)) {
             // The user's price is the charge wherever the patient lies; the
-            // user reads what the room's own price is, to change it if need be.
-            if (now != line.basePrice)
+            // user reads what the room's own price is, to change it if need
+            // be. Where the window refuses a typed price below the looked-up
+            // one, the new room's price is that floor: a price under it is
+            // priced as a new line is there.
+            if (lines.floored && lines.floored(c.row) && c.priced.basePrice > was) {
+                lines.setPriced(c.row, c.priced);
+                repriced << Repriced{lines.description(c.row), was, now, false, true};
+            } else if (now != line.basePrice) {
                 repriced << Repriced{lines.description(c.row), was, now, true};
+            }
             continue;
         }
         if (!(line.unitPrice == c.priced.unitPrice) || line.amount != c.priced.amount || line.basePrice != c.priced.basePrice)
@@ -54,16 +61,19 @@ void moveTo(ChargePatient& patient, const QString& room)
 
 } // namespace
 
-QString Repriced_Message(const QString& room, const QList<Repriced>& lines)
+QString Repriced_Message(const QString& room, const QList<Repriced>& lines, const QString& entered)
 {
-    QString text = QStringLiteral("The patient is now in room ") + room.trimmed();
+    QString text = QStringLiteral("The patient is now in room ") + room.trimmed() + QStringLiteral(": ") + entered;
     if (lines.isEmpty()) {
-        text += QStringLiteral(": the charges entered cost the same there.");
+        text += QStringLiteral(" cost the same there.");
     } else {
-        text += QStringLiteral(": the charges entered were priced again for it.") + vbCrLf;
+        text += QStringLiteral(" were priced again for it.") + vbCrLf;
         for (const Repriced& l : lines) {
             text += vbCrLf + l.description.trimmed() + QStringLiteral(": ");
-            if (l.kept)
+            if (l.underFloor)
+                text += QStringLiteral("typed ") + l.was.toString() + QStringLiteral(" is under ") + l.now.toString()
+                    + QStringLiteral(" in this room: now ") + l.now.toString();
+            else if (l.kept)
                 text += QStringLiteral("kept its typed price ") + l.was.toString() + QStringLiteral(" (") + l.now.toString()
                     + QStringLiteral(" in this room)");
             else
@@ -81,7 +91,7 @@ std::optional<QString> takePresentRoom(ChargePatient& patient, const Lines& line
         return std::nullopt;
     const QList<Repriced> repriced = priceLinesForRoom(lines, now);
     moveTo(patient, now);
-    return Repriced_Message(now, repriced);
+    return Repriced_Message(now, repriced, lines.entered);
 }
 
 } // namespace roomprice

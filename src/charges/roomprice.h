@@ -10,7 +10,9 @@
 // made on it applied again as made (a flat add-on stays its amount, a
 // percentage its percentage, STAT and the rest as the line had them), and
 // its amount worked from the price and rounded once. A price the user typed
-// stays the user's.
+// stays the user's, unless the window refuses a typed price below the
+// looked-up one and the new room's price is above it: that line is priced
+// as a new line is there.
 #include "platform/vb/money.h"
 
 #include <QList>
@@ -33,8 +35,9 @@ struct Priced {
 // A line that the room changed: priced again, or kept at the price the user typed.
 struct Repriced {
     QString description;
-    entry::Money was, now; // the unit price; for a kept line, its typed price and the price looked up in the new room
+    entry::Money was, now; // the unit price; for a typed price, the one typed and the price looked up in the new room
     bool kept = false;
+    bool underFloor = false; // a typed price below the new room's price, replaced by it
 };
 
 // A window's lines as the room's pricing reads and writes them: rows 1 to
@@ -49,8 +52,13 @@ struct Lines {
     std::function<Priced(int row)> current;
     // Whether the line's unit price is one the user typed over the looked-up one.
     std::function<bool(int row)> typed;
+    // Whether the window refuses, on this line, a typed price below the
+    // looked-up one; none where it never does.
+    std::function<bool(int row)> floored;
     std::function<void(int row, const Priced&)> setPriced;
     std::function<QString(int row)> description;
+    // What the window's lines are, as its notice names them.
+    QString entered = QStringLiteral("the charges entered");
 };
 
 // Prices again for the room `now` every line whose price depends on the
@@ -62,7 +70,7 @@ QList<Repriced> priceLinesForRoom(const Lines& lines, const QString& now);
 // What a window says when it took the present room: the room, each line
 // priced again and each typed price kept (none when the prices are the same
 // there).
-QString Repriced_Message(const QString& room, const QList<Repriced>& lines);
+QString Repriced_Message(const QString& room, const QList<Repriced>& lines, const QString& entered);
 
 // An entry window's patient as the database has it now: when the patient
 // is in another room than `patient` says, the lines are priced again for

@@ -157,8 +157,11 @@ PriceCheck checkPrice(const QString& text)
         return {Refusal::None, Money()};
     const auto m = Money::parse(t);
     if (!m) {
+        // A comma written for a decimal point is told so, as in a quantity.
+        if (decimalComma(t))
+            return {Refusal::DecimalComma, {}};
         // Told as what it is once its thousands marks are out; a comma that
-        // is none ("2,5") leaves it no number at all.
+        // is none ("2,5,0") leaves it no number at all.
         t = withoutThousandsMarks(t).value_or(t);
         // Only a number is below zero: "-inf" or "-nan" is no number at all.
         if (t.startsWith(QLatin1Char('-')) && digitsAndPoint(t.mid(1)))
@@ -179,6 +182,8 @@ PriceCheck checkAmount(const QString& text)
 {
     const QString t = text.trimmed();
     const auto m = Money::parse(t);
+    if (!m && decimalComma(t))
+        return {Refusal::DecimalComma, {}};
     if (!m)
         return {allDigits(withoutThousandsMarks(t).value_or(t)) ? Refusal::TooLarge : Refusal::NotANumber, {}};
     if (!m->isPositive())
@@ -197,6 +202,8 @@ QString priceRefusalText(Refusal r)
         return QStringLiteral("Unit price should not be less than zero(0).");
     case Refusal::None:
         return QString();
+    case Refusal::DecimalComma:
+        return QStringLiteral("Unit price should be written with a decimal point, not a comma: 2.5, not 2,5.");
     default:
         return QStringLiteral("Unit price should be a number with at most two decimals.");
     }

@@ -388,6 +388,7 @@ bool RequestEntryForm::Take_PresentRoom()
         mshflexEntry->setTextMatrix(r, L.lineAmountCol, priced.amount.plain());
     };
     lines.description = [&g](int r) { return g.TextMatrix(r, 2); };
+    lines.entered = QStringLiteral("the requests entered");
     const std::optional<QString> said = roomprice::takePresentRoom(patient, lines);
     if (!said)
         return false;
@@ -479,6 +480,12 @@ void RequestEntryForm::txtEntry_KeyPress(QKeyEvent* event, bool& handled)
         // Quantities take digits, the point and the slash; the row's step judges them.
         if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('/'))
             txtEntry->insert(QString(c));
+        // A comma never reaches the box: left out without a word, "2,5"
+        // would be read as 25. It is refused as a quantity with one is on
+        // the other entry screens, and the box is emptied for the quantity
+        // typed again.
+        else if (c == QLatin1Char(','))
+            refuseComma();
         return;
     }
     if (c == QLatin1Char('\'') && m_layout.backquote) {
@@ -495,6 +502,13 @@ void RequestEntryForm::txtEntry_KeyPress(QKeyEvent* event, bool& handled)
     else
         key = c.toUpper().unicode();
     txtEntry->insert(QString(QChar(char16_t(key))));
+}
+
+void RequestEntryForm::refuseComma()
+{
+    MsgBox(entry::quantityRefusalText(entry::Refusal::DecimalComma, QString()), vbInformation, kNotification);
+    txtEntry->clear();
+    txtEntry->setFocus();
 }
 
 // The base pharmacy and supply windows see every key first: an apostrophe

@@ -173,6 +173,9 @@ protected:
     QVector<bool> NumericColumns;
 
 private:
+    // The comma key in a quantity column: refused in words, the box emptied.
+    void refuseComma();
+
     Layout m_layout;
     CellEditor* m_editor = nullptr;
 };

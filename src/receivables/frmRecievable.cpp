@@ -613,6 +613,14 @@ bool frmRecievable::endsLine(int, int col)
     return col == (gIsShowAmount && gIsAllowEditAmount ? chgPrice : chgQty);
 }
 
+bool frmRecievable::typedPriceFloored(int row) const
+{
+    // A price typed for a procedure that may be charged at zero is its total.
+    const entry::PricePolicy policy = latePrices();
+    const entry::EntryLine line = Entry_Line(row);
+    return !policy.typedIsTotal(line) && policy.floored(line);
+}
+
 frmCharge::Step frmRecievable::Enter_LateUnitPrice(int row, QString& text)
 {
     FlexGrid& g = *mshflexEntry;

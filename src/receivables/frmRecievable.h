@@ -53,6 +53,7 @@ protected:
     bool clearedForRevocation() const override { return false; }
     RoomLock roomCheckLock() const override;
     entry::ServicePricingPolicy roomPricing() const override { return latePricing(); }
+    bool typedPriceFloored(int row) const override;
     void Print_ChargeSlip(const QString& slip, bool reprint, int listRow) override;
     QString entryPrompt(int col) const override;
     // A late line ends on its unit price while prices are shown and typed,

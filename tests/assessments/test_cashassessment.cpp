@@ -1,6 +1,7 @@
 // The cash assessment window: lines typed through the real grid and cell
 // editor, saved by the Save button in one transaction under one number, the
 // slip printed, and the list with its revocation and reprint.
+#include "support/typednumbers.h"
 #include "support/typeover.h"
 #include "assessments/frmCashAssessment.h"
 #include "assessments_fixture.h"
@@ -222,6 +223,45 @@ private slots:
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("1000"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), QStringLiteral("2000"));
+    }
+
+    // Numbers typed key by key into the quantity and price boxes, where
+    // decimals are allowed: a comma standing for a decimal point is refused
+    // in words and the line keeps what it held; a thousands mark is read as
+    // one. A price under the looked-up one is refused as such.
+    void typedNumbers_data()
+    {
+        using namespace typednumbers;
+        addColumns();
+        addRows(QStringLiteral("quantity"), asQty, kQuantityComma, taken(QStringLiteral("1000")), taken(QStringLiteral("2.5")));
+        addRows(QStringLiteral("unit price"), asPrice, kPriceComma, taken(QStringLiteral("1000")),
+                refused(QStringLiteral("Unit Price should be greater >= 350")));
+    }
+    void typedNumbers()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, words);
+        QFETCH(QString, shown);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
+        frmCashAssessment& f = open();
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        if (col == asPrice)
+            enter(f, QStringLiteral("2"));
+        QCOMPARE(f.Editor()->col(), col);
+        FlexGrid& g = *f.mshflexEntry;
+        const QStringList held{g.TextMatrix(1, asQty), g.TextMatrix(1, asPrice), g.TextMatrix(1, asAmount)};
+        MessageScript ms;
+        if (!words.isEmpty())
+            ms.expect(words).withTitle(QStringLiteral("Notification"));
+        typednumbers::typeOver(f.txtEntry, typed);
+        ms.verifyDone();
+        if (words.isEmpty())
+            QCOMPARE(g.TextMatrix(1, col), shown);
+        else
+            QCOMPARE((QStringList{g.TextMatrix(1, asQty), g.TextMatrix(1, asPrice), g.TextMatrix(1, asAmount)}), held);
     }
 
     // The same item twice under one department is refused, the last line
@@ -787,7 +827,9 @@ private slots:
         const QString quantity = g.TextMatrix(1, asQty);
         const QString amount = g.TextMatrix(1, asAmount);
         MessageScript ms;
-        // Oxygen hours are refused before a PSI reading is offered for them.
+        // A PSI reading is offered first; answered No, the text is refused as hours.
+        if (dept == QLatin1String("OX"))
+            ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbNo);
         ms.expect(words).withTitle(QStringLiteral("Notification"));
         f.txtEntry->selectAll();
         if (typed)

@@ -2,6 +2,7 @@
 // through the real grid, each item followed by the remarks and specimen
 // dialog, saved under one number with the remarks on the slip; the list
 // with its revocation and reprint.
+#include "support/typednumbers.h"
 #include "support/typeover.h"
 #include "assessments/frmAssessmentClinical.h"
 #include "assessments/frmClinicalAssessmentRemarks.h"
@@ -513,8 +514,8 @@ private slots:
             quantity = g.TextMatrix(1, asQty);
             amount = g.TextMatrix(1, asAmount);
         }
-        // Oxygen hours are refused before a PSI reading is offered for them.
-        if (dept == QLatin1String("OX") && words.isEmpty())
+        // A PSI reading is offered first; answered No, the text is read as hours.
+        if (dept == QLatin1String("OX"))
             ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbNo);
         if (!words.isEmpty())
             ms.expect(words).withTitle(QStringLiteral("Notification"));
@@ -524,6 +525,44 @@ private slots:
         ms.verifyDone();
         QCOMPARE(g.TextMatrix(1, asQty), quantity);
         QCOMPARE(g.TextMatrix(1, asAmount), amount);
+    }
+
+    // Numbers typed key by key into the quantity and price boxes, where
+    // decimals are allowed: a comma standing for a decimal point is refused
+    // in words and the line keeps what it held; a thousands mark is read as
+    // one.
+    void typedNumbers_data()
+    {
+        using namespace typednumbers;
+        addColumns();
+        addRows(QStringLiteral("quantity"), asQty, kQuantityComma, taken(QStringLiteral("1000")), taken(QStringLiteral("2.5")));
+        addRows(QStringLiteral("unit price"), asPrice, kPriceComma, taken(QStringLiteral("1000")), taken(QStringLiteral("2.5")));
+    }
+    void typedNumbers()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, words);
+        QFETCH(QString, shown);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
+        frmAssessmentClinical& f = open();
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        if (col == asPrice)
+            enter(f, QStringLiteral("2"));
+        QCOMPARE(f.Editor()->col(), col);
+        FlexGrid& g = *f.mshflexEntry;
+        const QStringList held{g.TextMatrix(1, asQty), g.TextMatrix(1, asPrice), g.TextMatrix(1, asAmount)};
+        MessageScript ms;
+        if (!words.isEmpty())
+            ms.expect(words).withTitle(QStringLiteral("Notification"));
+        typednumbers::typeOver(f.txtEntry, typed);
+        ms.verifyDone();
+        if (words.isEmpty())
+            QCOMPARE(g.TextMatrix(1, col), shown);
+        else
+            QCOMPARE((QStringList{g.TextMatrix(1, asQty), g.TextMatrix(1, asPrice), g.TextMatrix(1, asAmount)}), held);
     }
 
     // A laboratory examination with several specimens waits for a pick.

@@ -1,7 +1,8 @@
 // A line typed for one room and priced again after another workstation
 // moved the patient: it comes to what the same line typed in a fresh window
 // in the new room comes to, to the centavo, in Post Charges and in the cash
-// and clinical assessments. A price the user typed stays the user's.
+// and clinical assessments. A price the user typed stays the user's where
+// the window would take it in the new room.
 #include "assessments/frmAssessmentClinical.h"
 #include "assessments/frmCashAssessment.h"
 #include "assessments/frmClinicalAssessmentRemarks.h"
@@ -34,6 +35,9 @@ void answer(MessageScript& ms, const QStringList& answers)
                 return 0;
             });
             ms.expect(QStringLiteral("Use Portable Machine?"), vbYes);
+        } else if (a == QLatin1String("under the floor in 302")) {
+            // Typed in a fresh window in 302 only: the price is under the room's.
+            ms.expectContaining(QStringLiteral("Unit Price should be"));
         } else if (a == QLatin1String("remarks")) {
             ms.expectModal(QStringLiteral("frmClinicalAssessmentRemarks"), [](QDialog*) {
                 QTest::mouseClick(form<frmClinicalAssessmentRemarks>().cmdOption.data(), Qt::LeftButton);
@@ -137,7 +141,8 @@ private slots:
     // in 301, the patient moved to 302 on another connection, and Refresh
     // takes 302: the line then holds what the same line typed afresh in
     // 302 holds, and Enter on its unchanged quantity (or price) changes
-    // nothing. A typed price is kept, and the notice says so.
+    // nothing. A typed price is kept, and the notice says so, unless the
+    // window refuses it in 302 as under the price there.
     void linePricedAsAFreshWindowPricesIt_data()
     {
         QTest::addColumn<QString>("window");
@@ -155,6 +160,7 @@ private slots:
                                 "INSERT INTO STATION..tbORMarkUp (Description, MarkUp, Operation, Status) VALUES ('HOLIDAY', 0.3, '*', 'A')"};
         const QStringList stat{"UPDATE PATIENT_DATA..tbHospitalInfo SET isstat = 1, CashStatRate = 30"};
         const QStringList typedPrice{"UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"};
+        const QStringList floored{"UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1, isAllowLowerUnitPrice = 1"};
         const QStringList afterHours{"INSERT INTO STATION..tbNursing_Settings (AllowAfterTimeRate, ORAfterTime, ORAfterTimeRate, "
                                      "AutoORMarkUp, AfterTimeStatHours) VALUES (1, '0700', 30, 1, 24)"};
         const QStringList international{"INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORAllowInternationalRate', '1')",
@@ -186,6 +192,14 @@ private slots:
                                                       << "SANTOS, MARIA: 2000.00 is now 2900.00";
         QTest::newRow("Post Charges, a typed price") << post << typedPrice << QStringList{"OR", "OR010", "2", "1500"} << QStringList{}
                                                      << "RECOVERY ROOM: kept its typed price 1500.00 (1300.00 in this room)";
+        // Where a typed price may not fall under the looked-up one, the new
+        // room's price is the floor.
+        QTest::newRow("Post Charges, a typed price under the new room's")
+            << post << floored << QStringList{"OR", "OR010", "2", "1250"} << QStringList{"under the floor in 302"}
+            << "RECOVERY ROOM: typed 1250.00 is under 1300.00 in this room: now 1300.00";
+        QTest::newRow("Post Charges, a typed price over the new room's")
+            << post << floored << QStringList{"OR", "OR010", "2", "1350"} << QStringList{}
+            << "RECOVERY ROOM: kept its typed price 1350.00 (1300.00 in this room)";
         QTest::newRow("Post Charges, a stock item") << post << QStringList{} << QStringList{"PH", "1001", "2"} << QStringList{} << "";
         QTest::newRow("Post Charges, a package") << post << QStringList{} << QStringList{"PK", "PK001", "1"} << QStringList{}
                                                  << "APPENDECTOMY PACKAGE: 20000.00 is now 25000.00";
@@ -201,6 +215,9 @@ private slots:
                                               << "SANTOS, MARIA: 2000.00 is now 2900.00";
         QTest::newRow("cash, a typed price") << cash << typedPrice << QStringList{"OR", "OR010", "2", "1500"} << QStringList{}
                                              << "RECOVERY ROOM: kept its typed price 1500.00 (1300.00 in this room)";
+        QTest::newRow("cash, a typed price under the new room's")
+            << cash << typedPrice << QStringList{"OR", "OR010", "2", "1250"} << QStringList{"under the floor in 302"}
+            << "RECOVERY ROOM: typed 1250.00 is under 1300.00 in this room: now 1300.00";
         QTest::newRow("cash, a stock item") << cash << QStringList{} << QStringList{"PH", "1001", "2"} << QStringList{} << "";
 
         QTest::newRow("clinical, a laboratory examination") << clinical << QStringList{} << QStringList{"LB", "LB900", "1"}
@@ -226,7 +243,9 @@ private slots:
             db().execute(sql);
         const bool charge = window == QLatin1String("Post Charges");
         EntryScreen& f = open(window, QStringLiteral("301"));
-        typeLine(f, typed, answers);
+        QStringList in301 = answers;
+        in301.removeAll(QStringLiteral("under the floor in 302"));
+        typeLine(f, typed, in301);
         chargesfixture::transferTo302();
         MessageScript ms;
         ms.expectContaining(QStringLiteral("The patient is now in room 302"));

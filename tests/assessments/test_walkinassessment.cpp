@@ -3,6 +3,7 @@
 // saved under "CASH", the walk-in slip, revocation and reprint.
 #include "assessments/frmAssessmentEntry.h"
 #include "assessments_fixture.h"
+#include "support/typednumbers.h"
 #include "platform/db/clock.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
@@ -186,8 +187,10 @@ private slots:
         ms.verifyDone();
     }
 
-    // With amounts editable the amount is typed last; it may not fall
-    // below quantity times unit price.
+    // With amounts editable the amount is typed last, key by key; it may
+    // not fall below quantity times unit price. A comma standing for a
+    // decimal point is refused in words, never read as another amount; a
+    // thousands mark is read as one.
     void amountEntry_data()
     {
         QTest::addColumn<QString>("typed");
@@ -202,6 +205,18 @@ private slots:
         QTest::newRow("zero") << "0"
                               << "Amount should be greater than Zero."
                               << "1800";
+        for (const char* t : {"2,5", "0,5", "0,500", "00,5"})
+            QTest::newRow(t) << QString::fromLatin1(t) << "Amount should be written with a decimal point, not a comma: 2.5, not 2,5."
+                             << "1800";
+        QTest::newRow("a thousands mark") << "2,000"
+                                          << ""
+                                          << "2000";
+        QTest::newRow("a thousands mark, below") << "1,000"
+                                                 << "Total Amount should be greater than or equal to QTY * Unit Price."
+                                                 << "1800";
+        QTest::newRow("blanks around") << " 2000.5 "
+                                       << ""
+                                       << "2000.5";
     }
     void amountEntry()
     {
@@ -215,7 +230,7 @@ private slots:
         MessageScript ms;
         if (!message.isEmpty())
             ms.expect(message);
-        enter(f, typed);
+        typednumbers::typeOver(f.txtEntry, typed);
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), amount);
         QCOMPARE(f.Editor()->row(), message.isEmpty() ? 2 : 1);

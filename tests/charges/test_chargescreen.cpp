@@ -1,6 +1,7 @@
 // The charge screen: lines typed through the real grid and cell editor,
 // posted by the Save button, the slip printed and the posted list; the
 // packages, the refusals of a save and of the screen's opening.
+#include "support/typednumbers.h"
 #include "support/typeover.h"
 #include "charges/chargescreen.h"
 #include "entry/chargedialogs.h"
@@ -271,11 +272,13 @@ private slots:
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
         frmCharge& f = open();
         MessageScript ms;
-        // Oxygen hours are refused before a PSI reading is offered for them.
         enter(f, dept);
         enter(f, item);
         const QString quantity = f.mshflexEntry->TextMatrix(1, chgQty);
         const QString amount = f.mshflexEntry->TextMatrix(1, chgAmount);
+        // A PSI reading is offered first; answered No, the text is refused as hours.
+        if (dept == QLatin1String("OX"))
+            ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbNo);
         ms.expect(words).withTitle(QStringLiteral("Notification"));
         f.txtEntry->selectAll();
         if (typed)
@@ -286,6 +289,77 @@ private slots:
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), quantity);
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+    }
+
+    // Text in an oxygen line's quantity that is no number of hours does not
+    // stand in the way of a PSI reading: the question comes first, and the
+    // reading prices the line.
+    void oxygenReadingTakesThePlaceOfAnyText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a decimal comma") << "2,5";
+        QTest::newRow("a stray letter") << "1x";
+        QTest::newRow("nan") << "nan";
+    }
+    void oxygenReadingTakesThePlaceOfAnyText()
+    {
+        QFETCH(QString, typed);
+        frmCharge& f = open();
+        enter(f, QStringLiteral("OX"));
+        enter(f, QStringLiteral("OX001"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbYes);
+        ms.expectModal(QStringLiteral("frmPSIReading"), [](QDialog*) {
+            frmPSIReading& r = form<frmPSIReading>();
+            r.txtInitialReading->setText(QStringLiteral("2000"));
+            r.txtLastReading->setText(QStringLiteral("1750"));
+            r.txtTank->setText(QStringLiteral("T-07"));
+            r.lblExit1->click();
+            return 0;
+        });
+        typednumbers::typeOver(f.txtEntry, typed);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty).trimmed(), QStringLiteral("250"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("1250"));
+    }
+
+    // Numbers typed key by key into the quantity and price boxes, where
+    // decimals are allowed: a comma standing for a decimal point is refused
+    // in words and the line keeps what it held; a thousands mark is read as
+    // one.
+    void typedNumbers_data()
+    {
+        using namespace typednumbers;
+        addColumns();
+        addRows(QStringLiteral("quantity"), chgQty, kQuantityComma, taken(QStringLiteral("1000")), taken(QStringLiteral("2.5")));
+        addRows(QStringLiteral("unit price"), chgPrice, kPriceComma, taken(QStringLiteral("1000")), taken(QStringLiteral("2.5")));
+    }
+    void typedNumbers()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, words);
+        QFETCH(QString, shown);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
+        db().execute(QStringLiteral("UPDATE INVENTORY..tbInvOnHand SET OnHand = 5000 WHERE ItemID = '2001'"));
+        frmCharge& f = open();
+        enter(f, QStringLiteral("CS"));
+        enter(f, QStringLiteral("2001"));
+        if (col == chgPrice)
+            enter(f, QStringLiteral("2"));
+        QCOMPARE(f.Editor()->col(), col);
+        FlexGrid& g = *f.mshflexEntry;
+        const QStringList held{g.TextMatrix(1, chgQty), g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount)};
+        MessageScript ms;
+        if (!words.isEmpty())
+            ms.expect(words).withTitle(QStringLiteral("Notification"));
+        typednumbers::typeOver(f.txtEntry, typed);
+        ms.verifyDone();
+        if (words.isEmpty())
+            QCOMPARE(g.TextMatrix(1, col), shown);
+        else
+            QCOMPARE((QStringList{g.TextMatrix(1, chgQty), g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount)}), held);
     }
 
     // A comma in a pasted quantity is read as a thousands mark where it

@@ -71,6 +71,10 @@ private slots:
         QTest::newRow("leading comma") << ",500" << false << 0LL << "";
         QTest::newRow("two commas") << "1,,000" << false << 0LL << "";
         QTest::newRow("comma in the decimals") << "1.000,5" << false << 0LL << "";
+        // A leading zero is never a thousands group.
+        QTest::newRow("a lone zero before the comma") << "0,500" << false << 0LL << "";
+        QTest::newRow("zeros before the comma") << "00,5" << false << 0LL << "";
+        QTest::newRow("a zero leading the first group") << "01,000" << false << 0LL << "";
     }
     void moneyParse()
     {
@@ -209,6 +213,8 @@ private slots:
         QTest::newRow("two commas") << "2,5,0" << false << Refusal::NotANumber;
         QTest::newRow("a comma and a point") << "2,5.0" << false << Refusal::NotANumber;
         QTest::newRow("thousands comma") << "1,000" << false << Refusal::None;
+        QTest::newRow("a lone zero before the comma") << "0,500" << false << Refusal::DecimalComma;
+        QTest::newRow("zeros before the comma") << "00,5" << false << Refusal::DecimalComma;
         QTest::newRow("Arabic-Indic digit") << QStringLiteral("\u0663") << true << Refusal::NotANumber;
         QTest::newRow("full-width digits") << QStringLiteral("\uFF11\uFF12") << false << Refusal::NotANumber;
     }
@@ -282,9 +288,11 @@ private slots:
                                         << "Unit price should be a number with at most two decimals.";
         QTest::newRow("nan") << "nan" << Refusal::NotANumber << "Unit price should be a number with at most two decimals.";
         QTest::newRow("thousands mark") << "1,500.50" << Refusal::None << "";
-        QTest::newRow("decimal comma") << "45,25" << Refusal::NotANumber << "Unit price should be a number with at most two decimals.";
-        QTest::newRow("decimal comma, negative") << "-2,5" << Refusal::NotANumber
-                                                 << "Unit price should be a number with at most two decimals.";
+        const QString comma = QStringLiteral("Unit price should be written with a decimal point, not a comma: 2.5, not 2,5.");
+        QTest::newRow("decimal comma") << "45,25" << Refusal::DecimalComma << comma;
+        QTest::newRow("decimal comma, negative") << "-2,5" << Refusal::DecimalComma << comma;
+        QTest::newRow("a lone zero before the comma") << "0,500" << Refusal::DecimalComma << comma;
+        QTest::newRow("two commas") << "2,5,0" << Refusal::NotANumber << "Unit price should be a number with at most two decimals.";
         QTest::newRow("Devanagari digits") << QStringLiteral("\u0967\u0968") << Refusal::NotANumber
                                            << "Unit price should be a number with at most two decimals.";
     }

@@ -185,4 +185,54 @@ inline void expectForm(MessageScript& ms, QString& text, QString& caption)
     });
 }
 
+// The numbers typed key by key into a request's quantity, where decimals
+// are allowed. A comma never reaches the box: its key is refused in the
+// words the other entry windows use and the box is emptied, so that what is
+// typed after it starts the quantity afresh, in sight; nothing reaches the
+// cell until Enter. Columns: what is typed, what the box then holds, and
+// the cell after Enter ("" where Enter is not pressed).
+inline void typedQuantityRows()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("2,5") << "2,5"
+                         << "5"
+                         << "";
+    QTest::newRow("0,5") << "0,5"
+                         << "5"
+                         << "";
+    QTest::newRow("0,500") << "0,500"
+                           << "500"
+                           << "";
+    QTest::newRow("00,5") << "00,5"
+                          << "5"
+                          << "";
+    QTest::newRow("1,000") << "1,000"
+                           << "000"
+                           << "";
+    QTest::newRow(" 2.5 ") << " 2.5 "
+                           << "2.5"
+                           << "2.5";
+}
+
+inline void typeQuantity(RequestEntryForm& f, int qtyCol, const QString& typed, const QString& box, const QString& shown)
+{
+    QCOMPARE(f.Editor()->col(), qtyCol);
+    const QString held = f.mshflexEntry->TextMatrix(1, qtyCol);
+    MessageScript ms;
+    if (typed.contains(QLatin1Char(',')))
+        ms.expect(QStringLiteral("Quantity should be written with a decimal point, not a comma: 2.5, not 2,5."))
+            .withTitle(QStringLiteral("Notification"));
+    f.txtEntry->selectAll();
+    QTest::keyClicks(f.txtEntry, typed);
+    ms.verifyDone();
+    QCOMPARE(f.txtEntry->text(), box);
+    QCOMPARE(f.mshflexEntry->TextMatrix(1, qtyCol), held);
+    if (shown.isEmpty())
+        return;
+    QTest::keyClick(f.txtEntry, Qt::Key_Return);
+    QCOMPARE(f.mshflexEntry->TextMatrix(1, qtyCol), shown);
+}
+
 } // namespace pharmacyfixture

@@ -409,6 +409,19 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile")), 0);
     }
 
+    void typedQuantity_data() { typedQuantityRows(); }
+    void typedQuantity()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, box);
+        QFETCH(QString, shown);
+        setting(QStringLiteral("ORDecimalQty"));
+        PharmacyEntryForm& f = openForm(QStringLiteral("frmPHEntry"));
+        enter(f, QStringLiteral("1001"));
+        enter(f, QStringLiteral("PRN"));
+        typeQuantity(f, 4, typed, box, shown);
+    }
+
     void keysOfTheEditor()
     {
         PharmacyEntryForm& f = openForm(QStringLiteral("frmPHEntrywithDosage"));

@@ -18,11 +18,14 @@ namespace {
 
 const QString kMovedTo302 = QStringLiteral("Patient is transfered to room 302  -ICU");
 
-// The refusal, then the window's word that it took the new room.
+// The refusal, then the window's word that it took the new room for the
+// requests it holds.
 void expectMovedTo302(MessageScript& ms)
 {
     ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
-    ms.expectContaining(QStringLiteral("room 302")).withTitle(QStringLiteral("Notification"));
+    ms.expect(QStringLiteral("The patient is now in room 302: the requests entered cost the same there.\r\n\r\n"
+                             "Please check them and save again."))
+        .withTitle(QStringLiteral("Notification"));
 }
 
 RequestEntryForm& openWindow(const QString& window)

@@ -124,6 +124,18 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(row, col), cell);
     }
 
+    void typedQuantity_data() { typedQuantityRows(); }
+    void typedQuantity()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, box);
+        QFETCH(QString, shown);
+        setting(QStringLiteral("ORDecimalQty"));
+        frmCSREntry& f = open();
+        enter(f, QStringLiteral("2001"));
+        typeQuantity(f, 4, typed, box, shown);
+    }
+
     // The price of a supply row: the visit's out-patient price, the company
     // price of a patient billed to a company, and the ordinary price when
     // the supply has no company price.

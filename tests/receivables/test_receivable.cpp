@@ -1,5 +1,6 @@
 // The receivable update window: its own patient search, late charges typed
 // and saved with their slip, the refusals of the save, revocation.
+#include "support/typednumbers.h"
 #include "support/typeover.h"
 #include "components/clsPatientSearch.h"
 #include "platform/db/clock.h"
@@ -231,6 +232,43 @@ private slots:
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), QStringLiteral("1"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("350"));
+    }
+
+    // Numbers typed key by key into the quantity and price boxes, where
+    // decimals are allowed: a comma standing for a decimal point is refused
+    // in words and the line keeps what it held; a thousands mark is read as
+    // one. A price under the looked-up one is refused as such.
+    void typedNumbers_data()
+    {
+        using namespace typednumbers;
+        addColumns();
+        addRows(QStringLiteral("quantity"), chgQty, kQuantityComma, taken(QStringLiteral("1000")), taken(QStringLiteral("2.5")));
+        addRows(QStringLiteral("unit price"), chgPrice, kPriceComma, taken(QStringLiteral("1000")),
+                refused(QStringLiteral("Unit Price should be greater >= 350")));
+    }
+    void typedNumbers()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, words);
+        QFETCH(QString, shown);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        gIsAllowEditAmount = true;
+        putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"});
+        f.Show_EntryEditor(col, 1);
+        const FlexGrid& g = *f.mshflexEntry;
+        const QStringList held{g.TextMatrix(1, chgQty), g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount)};
+        if (!words.isEmpty())
+            ms.expect(words, QStringLiteral("Notification"), vbInformation, vbOK);
+        typednumbers::typeOver(f.txtEntry, typed);
+        ms.verifyDone();
+        if (words.isEmpty())
+            QCOMPARE(g.TextMatrix(1, col), shown);
+        else
+            QCOMPARE((QStringList{g.TextMatrix(1, chgQty), g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount)}), held);
     }
 
     // Enter on the quantity ends the line, and the editor goes to the next

@@ -81,6 +81,8 @@ private:
         return slip;
     }
 
+    static inline const QString kMoreThanIssued = QStringLiteral("Quantity returned is greater than quantity issued.");
+
     static void typeQuantity(frmReturn& f, const QString& qty)
     {
         QVERIFY(f.Editor()->isEditing());
@@ -454,6 +456,15 @@ private slots:
                                                                << "" << comma;
         QTest::newRow("a half with a comma, whole numbers only") << false << "0,5"
                                                                  << "" << whole;
+        // A leading zero is never a thousands group: "0,500" is no 500.
+        for (const char* t : {"2,5", "0,500", "00,5"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, decimals allowed").arg(QLatin1String(t)))) << true << QString::fromLatin1(t) << ""
+                                                                                                    << comma;
+        QTest::newRow("blanks around a half, decimals allowed") << true << " 2.5 "
+                                                                << "875.00" << QString();
+        // A thousands mark is read as one: more than was issued.
+        QTest::newRow("a thousand, decimals allowed") << true << "1,000"
+                                                      << "" << kMoreThanIssued;
     }
     void quantityFollowsTheRule()
     {
@@ -470,10 +481,10 @@ private slots:
         pick(ms, f, 1, QStringLiteral("1001"));
         ms.verifyDone();
         if (!refusal.isEmpty())
-            ms.expect(refusal, QStringLiteral("Notification"), vbInformation, vbOK);
+            ms.expect(refusal, QStringLiteral("Notification"), refusal == kMoreThanIssued ? vbExclamation : vbInformation, vbOK);
         typeQuantity(f, typed);
         ms.verifyDone();
-        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), amount.isEmpty() ? QString() : typed);
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), amount.isEmpty() ? QString() : typed.trimmed());
         QCOMPARE(f.flexMSEntry->TextMatrix(1, retAmount), amount.isEmpty() ? QStringLiteral(".") : amount);
         QCOMPARE(f.cmdPrintSave->isEnabled(), !amount.isEmpty());
     }

@@ -100,6 +100,10 @@ std::optional<QString> withoutThousandsMarks(const QString& text)
         const QString& g = groups.at(i);
         if (g.isEmpty() || g.size() > 3 || (i > 0 && g.size() != 3))
             return std::nullopt;
+        // A number is not written with a leading zero before its first
+        // mark: "0,500" and "00,5" are a decimal comma, never 500.
+        if (i == 0 && groups.size() > 1 && g.startsWith(QLatin1Char('0')))
+            return std::nullopt;
         for (QChar ch : g)
             if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
                 return std::nullopt;

@@ -11,8 +11,9 @@ namespace entry {
 
 // Number text with its thousands marks taken out. A comma is read only
 // where it stands as one: between groups of three digits of the whole part
-// ("1,000", "1,234,567.89", "-12,500"). Text with a comma anywhere else
-// ("2,5", "1,00", ",5", "1,000.000,5") gives nothing: it is no number the
+// ("1,000", "1,234,567.89", "-12,500"), the first group not starting
+// with a zero. Text with a comma anywhere else ("2,5", "1,00", ",5",
+// "0,500", "01,000", "1,000.000,5") gives nothing: it is no number the
 // program reads, never its digits run together. Text without a comma comes
 // back as it is.
 std::optional<QString> withoutThousandsMarks(const QString& text);
