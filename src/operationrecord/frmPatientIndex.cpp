@@ -10,7 +10,6 @@
 #include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
-#include "shared/listpatient.h"
 #include "shared/windowlinks.h"
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
@@ -153,9 +152,8 @@ void frmPatientIndex::Apply_Activation()
 void frmPatientIndex::Form_Unload(bool& cancel)
 {
     Q_UNUSED(cancel);
-    // Closing the index leaves the list without a patient: a command that
-    // reads it refuses until the list picks one again.
-    setListPatient({});
+    // The index hands its records a patient of its own: the list's patient
+    // stays as the list set it.
     m_search = clsPatientSearch();
 }
 
