@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         form<frmChart>().Unload();
         form<frmChart>().HospNum = kHosp;
         form<frmChart>().IdNum = kId;
-        gOperatingNum = operatingNum;
+        form<frmChart>().RecordNum = operatingNum;
         form<frmChart>().Load();
     });
     bench::check(form<frmChart>().isLoaded() && !form<frmChart>().txtSurgeon(0)->text().isEmpty(),

@@ -6,11 +6,12 @@
 
 void Register_ClientRecordLinks()
 {
-    clientRecordLink().showOperationRecord = [](const QString& hospNum, const QString& idNum, const QString& procID,
-                                                const QString& procName, const QString& refNum) {
+    clientRecordLink().showOperationRecord = [](const QString& hospNum, const QString& idNum, const QString& recordNum,
+                                                const QString& procID, const QString& procName, const QString& refNum) {
         frmChart_XQ& xq = form<frmChart_XQ>();
         xq.HospNum = hospNum;
         xq.IdNum = idNum;
+        xq.RecordNum = recordNum;
         xq.ProcedureID = procID;
         xq.ProcedureName = procName;
         xq.RefNum = refNum;

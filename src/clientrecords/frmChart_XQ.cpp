@@ -364,7 +364,7 @@ void frmChart_XQ::Form_Load()
         for (recordargs::HeldMoment* m : {&m_operationDate, &m_operationDateEnd, &m_operationTime1, &m_operationTime2,
                                           &m_anesthesiaTime, &m_patientIn, &m_patientOut})
             m->release();
-        RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_ORDiagnosis"), {HospNum, IdNum, gOperatingNum});
+        RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_ORDiagnosis"), {HospNum, IdNum, RecordNum});
         if (!rs.Eof()) {
             auto text = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).toString(); };
             auto when = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).toDateTime(); };
@@ -524,7 +524,7 @@ void frmChart_XQ::Load_OperationCounts()
                 g->setTextMatrix(r, 0, QString::fromLatin1(gr.labels[r - 1]));
             RecordSet rs = db().open(QStringLiteral("SELECT Column1, Column2, Column3, Column4, Column5, Column6, Column7, RowNo "
                                                     "FROM STATION..TBSPONGECOUNT WHERE IDNUM = ? AND OPERATINGNUM = ? AND TYPE = ?"),
-                                     {txtId->text(), gOperatingNum, QString::number(gr.type)});
+                                     {txtId->text(), RecordNum, QString::number(gr.type)});
             for (; !rs.Eof(); rs.MoveNext()) {
                 const int r = rs.Fields(QStringLiteral("RowNo")).toInt();
                 if (r < 1 || r >= gr.rows)
@@ -891,7 +891,7 @@ bool frmChart_XQ::Save_OperationRecord()
         return false;
     // The record names the logged-in user as the one who saved it.
     const QString savedBy = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
-    const QString savedNum = gOperatingNum;
+    const QString savedNum = RecordNum;
     try {
         Get_ServerDate();
         Transaction tx;
@@ -932,7 +932,7 @@ bool frmChart_XQ::Save_OperationRecord()
         r.PatientType = OR_PatientType(txtId->text());
         r.StationID = gStationID.toString();
         r.REFNUM = RefNum;
-        r.OperatingNum = gOperatingNum;
+        r.OperatingNum = RecordNum;
         r.OperationTime3 = m_loaded.OperationTime3;
         r.AnesthesiaTime = m_anesthesiaTime.value(began, dtpOperation5->time());
         r.AROD = m_loaded.AROD;
@@ -958,13 +958,13 @@ bool frmChart_XQ::Save_OperationRecord()
             throw DbError(QStringLiteral("The operation record was not saved: the database gave it no number."));
         // The counts are kept whole under the record: the old set goes first.
         db().execute(QStringLiteral("DELETE FROM STATION..TBSPONGECOUNT WHERE IDNUM = ? AND OPERATINGNUM = ?"), {txtId->text(), number});
-        gOperatingNum = number;
+        RecordNum = number;
         for (const auto& [grid, type] : {std::pair<FlexGrid*, int>{mshSponge, 1}, std::pair<FlexGrid*, int>{mshOtherCount, 2}}) {
             for (int r = 1; r < grid->Rows(); ++r) {
                 QVariantList row;
                 for (int c = 0; c < 7; ++c)
                     row << grid->TextMatrix(r, c);
-                row << QString::number(r) << gOperatingNum << txtId->text() << QString::number(type);
+                row << QString::number(r) << RecordNum << txtId->text() << QString::number(type);
                 db().execute(QStringLiteral("INSERT INTO STATION..TBSPONGECOUNT (Column1, Column2, Column3, Column4, Column5, Column6, "
                                             "Column7, RowNo, OPERATINGNUM, IDNUM, TYPE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                              row);
@@ -972,7 +972,7 @@ bool frmChart_XQ::Save_OperationRecord()
         }
         tx.commit();
     } catch (const std::exception& e) {
-        gOperatingNum = savedNum;
+        RecordNum = savedNum;
         Show_Error(e);
         return false;
     }
@@ -1001,9 +1001,9 @@ void frmChart_XQ::cmdOption_Click(int Index)
         case 2:
         case 3:
             if (Index == 2)
-                Open_Report(Report_Path(QStringLiteral("OperationProcedure.RPT")), {txtId->text(), gOperatingNum});
+                Open_Report(Report_Path(QStringLiteral("OperationProcedure.RPT")), {txtId->text(), RecordNum});
             else
-                Open_Report(Report_Path(QStringLiteral("RecordOperation.RPT")), {gOperatingNum});
+                Open_Report(Report_Path(QStringLiteral("RecordOperation.RPT")), {RecordNum});
             Show_Report(false, QString(), false, true, false);
             break;
         default:
@@ -1031,7 +1031,7 @@ void frmChart_XQ::cmdReset_Click()
                 return;
         }
         Transaction t;
-        db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"), {gOperatingNum.toLongLong()});
+        db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"), {RecordNum.toLongLong()});
         Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + form<frmTransaction_UserValidation>().reason(), signer, QStringLiteral("OR"));
         t.commit();
         MsgBox(QStringLiteral("Information successfully reset."), vbInformation, kNotification);

@@ -30,6 +30,8 @@ public:
     // The record's patient, written by the operations index.
     QString HospNum;
     QString IdNum;
+    // The record's OperatingNum as text, "0" for a record not saved yet.
+    QString RecordNum;
     QString RefNum;
     qint16 OperatingNum = 0;
     QString ProcedureID;

@@ -436,6 +436,8 @@ void mdiORMenu::Toolbar1_Operation()
 void mdiORMenu::runLabReport(const QString& templateFile, const QString& title, bool withAddress)
 {
     Guarded([&] {
+        if (!mainwindow::requireListedRow())
+            return;
         QVariantList params{mainwindow::listedAdmission()};
         if (withAddress)
             params << gHospitalAddress;
@@ -751,7 +753,7 @@ void mdiORMenu::mnuHourlyMonitoring_Click()
 void mdiORMenu::mnuFluid_Click()
 {
     // No patient test: the sheet may be opened blank, but never with a name
-    // and no number (the operations index empties the number alone).
+    // and no number.
     Guarded([] {
         const bool chosen = !gIdNum.trimmed().isEmpty();
         frmFluid& w = form<frmFluid>();
@@ -807,7 +809,7 @@ void mdiORMenu::mnuSurgicalTreatment_Click()
 void mdiORMenu::mnuSpecialTreatment_Click()
 {
     // No patient test: the consent may be opened blank, but never with a
-    // name and no number (the operations index empties the number alone).
+    // name and no number.
     Guarded([] {
         const bool chosen = !gIdNum.trimmed().isEmpty();
         frmSpecialTreatment& w = form<frmSpecialTreatment>();

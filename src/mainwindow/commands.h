@@ -24,7 +24,7 @@ enum CommandFlag : unsigned {
     Disabled = 2, // disabled until something enables it
     Submenu = 4, // a drop-down: other rows name it as their parent
     Separator = 8, // a line between the items of a menu
-    NeedsPatient = 16, // enabled while the patient list has a chosen patient
+    NeedsPatient = 16, // enabled once a patient list picks a patient; refuses while it has none
     NoAction = 32, // the design gives it no action: choosing it says the function is not available
 };
 

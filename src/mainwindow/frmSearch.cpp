@@ -34,8 +34,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -212,6 +214,11 @@ void frmSearch::buildControls(QWidget* w)
     connect(MSHFlexList, &FlexGrid::DblClick, this, &frmSearch::MSHFlexList_DblClick);
     connect(MSHFlexList, &QWidget::customContextMenuRequested, this, &frmSearch::MSHFlexList_MouseDown);
     connect(MSHFlexList, &FlexGrid::KeyDown, this, &frmSearch::MSHFlexList_KeyDown);
+    // While this grid lasts; the window object may go first (at the program's end).
+    connect(&listPatientNotifier(), &ListPatientNotifier::changed, MSHFlexList, [self = QPointer<frmSearch>(this)] {
+        if (self)
+            self->Follow_ListPatient();
+    });
 }
 
 // Enter in the list picks the row and opens its chart, as a double-click does.
@@ -379,72 +386,38 @@ void frmSearch::Reset_PatientList()
 
 void frmSearch::Load_PatientList()
 {
-    Clear_CurrentPatient();
-    lblRecNum->clear();
-    FlexGrid& g = *MSHFlexList;
-    g.setEnabled(true);
-    g.setRedraw(false);
-    try {
-        Prepare_Grid();
+    const QScopedValueRollback<bool> own(m_settingPatient, true);
+    const auto query = [this] {
         QString code = QStringLiteral("A");
         if (optPatientType1->isChecked())
             code = QStringLiteral("O");
         else if (optPatientType2->isChecked())
             code = QStringLiteral("E");
         QVariantList params{code, txtSearch0->text(), txtSearch1->text(), txtSearch2->text()};
-        RecordSet rs;
-        if (ByAdmDate) {
-            params << dtpStartDate->date() << dtpEndDate->date();
-            rs = db().call(QStringLiteral("STATION..sp_Get_OR_PatientList_by_AdmDate"), params);
-        } else {
-            rs = db().call(QStringLiteral("STATION..sp_Get_OR_PatientList"), params);
-        }
-        const int n = rs.RecordCount();
-        m_listPrecautions.clear();
-        int at = int(rs.FieldNames().size()) - 1;
-        while (at >= 0 && rs.FieldNames().at(at).compare(QLatin1String("PrecautionID"), Qt::CaseInsensitive) != 0)
-            --at;
-        if (at >= 0) {
-            m_listPrecautions.reserve(n);
-            for (const auto& row : rs.rows())
-                m_listPrecautions.append(row.at(at));
-        }
-        if (n >= 1) {
-            g.setRows(n + 1);
-            fillRows(g, rs);
-            if (g.Rows() < 2)
-                g.setRows(2);
-            if (g.Rows() > 2 || !g.TextMatrix(1, kColHosp).isEmpty()) {
-                g.setEnabled(true);
-                Color_PatientRows();
-                m_inEnterCell = true;
-                g.setRow(1);
-                g.setCol(1);
-                m_inEnterCell = false;
-                if (g.isVisible())
-                    g.setFocus();
-                MSHFlexList_EnterCell();
-            } else {
-                g.setRows(2);
-                g.setEnabled(false);
-            }
-        } else {
-            Enable_Links(false);
-        }
-        g.setRedraw(true);
-    } catch (const std::exception& e) {
-        m_inEnterCell = false;
-        g.setRedraw(true);
-        Show_Error(e);
+        if (!ByAdmDate)
+            return db().call(QStringLiteral("STATION..sp_Get_OR_PatientList"), params);
+        params << dtpStartDate->date() << dtpEndDate->date();
+        return db().call(QStringLiteral("STATION..sp_Get_OR_PatientList_by_AdmDate"), params);
+    };
+    RecordSet rs;
+    if (!loadList(
+            *MSHFlexList, lblRecNum, m_inEnterCell, [this] { Prepare_Grid(); }, query, [this] { MSHFlexList_EnterCell(); },
+            &rs))
         return;
+    const int n = rs.RecordCount();
+    if (n == 0)
+        Enable_Links(false);
+    m_listPrecautions.clear();
+    int at = int(rs.FieldNames().size()) - 1;
+    while (at >= 0 && rs.FieldNames().at(at).compare(QLatin1String("PrecautionID"), Qt::CaseInsensitive) != 0)
+        --at;
+    if (at >= 0) {
+        m_listPrecautions.reserve(n);
+        for (const auto& row : rs.rows())
+            m_listPrecautions.append(row.at(at));
     }
     if (optPatientType0->isChecked() && gSettings->EnableNewPrecaution())
         Color_Precautions();
-}
-
-void frmSearch::Color_PatientRows()
-{
-    colorRows(*MSHFlexList);
 }
 
 bool frmSearch::fixedPrecautionColor(const QString& PrecautionID, QColor& colour)
@@ -553,7 +526,33 @@ void frmSearch::Color_Precautions()
 
 void frmSearch::Clear_CurrentPatient()
 {
+    const QScopedValueRollback<bool> own(m_settingPatient, true);
     clearPatient();
+}
+
+void frmSearch::Follow_ListPatient()
+{
+    if (m_settingPatient || !MSHFlexList)
+        return;
+    FlexGrid& g = *MSHFlexList;
+    const ListPatient& p = listPatient();
+    if (listsPatient(g, g.Row(), p))
+        return;
+    const int row = rowOf(g, p);
+    // A move of the highlight, not a pick: the patient is already whole.
+    m_inEnterCell = true;
+    if (row >= 0)
+        g.setRowCol(row, 1);
+    else
+        g.clearCurrentRow();
+    m_inEnterCell = false;
+    if (row >= 0) {
+        showRow(g, row, lblLegend1, lblRecNum);
+    } else {
+        lblRecNum->clear();
+        lblLegend1->hide();
+        Enable_Links(false);
+    }
 }
 
 void frmSearch::Enable_Links(bool on)
@@ -572,6 +571,7 @@ bool frmSearch::Select_Patient(int row)
 {
     // A row is the current patient only as a whole: every value comes from
     // this row's patient and admission, or none does.
+    const QScopedValueRollback<bool> own(m_settingPatient, true);
     if (selectRow(*MSHFlexList, row, optPatientType0->isChecked(), &m_selectFailed))
         return true;
     Enable_Links(false);
@@ -690,7 +690,8 @@ namespace {
 
 QString cellAt(const FlexGrid* grid, int row, int column)
 {
-    if (!grid || row < 0 || row >= grid->Rows())
+    // The header row is no patient's: a list with no current row gives none.
+    if (!grid || !grid->isDataRow(row))
         return QString();
     return grid->TextMatrix(row, column);
 }

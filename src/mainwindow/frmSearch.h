@@ -115,12 +115,15 @@ private:
     void Reset_PatientList();
     void Prepare_Grid();
     void Load_PatientList();
-    void Color_PatientRows();
     void Color_Precautions();
     // Makes the grid row the current patient in full; false (and no current
     // patient) when its admission or visit cannot be found.
     bool Select_Patient(int row);
     void Clear_CurrentPatient();
+    // The highlight follows the list's patient when another window (the
+    // scheduling list) makes a patient current: its row, or none when it is
+    // not listed here.
+    void Follow_ListPatient();
     void Enable_Links(bool on);
     void Enable_PatientCommands(bool on);
     void Open_Chart(int row, int tab, bool byDoubleClick);
@@ -130,6 +133,7 @@ private:
     void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos);
 
     bool m_inEnterCell = false;
+    bool m_settingPatient = false; // this list is setting the list's patient itself
     bool m_selectFailed = false; // the last selection failed with an error already reported
     // Each listed row's precaution, when the list procedure gives them.
     QVariantList m_listPrecautions;

@@ -233,46 +233,13 @@ void frmSearchAdmitted::Command1_Click()
 
 void frmSearchAdmitted::Load_PatientList()
 {
-    clearPatient();
-    lblRecNum->clear();
-    FlexGrid& g = *MSHFlexList;
-    g.setEnabled(true);
-    g.setRedraw(false);
-    try {
-        Prepare_Grid();
+    const auto query = [this] {
         const QString mode = optPatientType0->isChecked() ? QStringLiteral("A") : QStringLiteral("O");
-        const RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_OR_PatientList"),
-                                       {mode, txtSearch0->text(), txtSearch1->text(), txtSearch2->text()});
-        const int n = rs.RecordCount();
-        if (n >= 1) {
-            g.setRows(n + 1);
-            fillRows(g, rs);
-            if (g.Rows() > 2 || !g.TextMatrix(1, kColHosp).isEmpty()) {
-                g.setEnabled(true);
-                Color_PatientRows();
-                m_inEnterCell = true;
-                g.setRow(1);
-                g.setCol(1);
-                m_inEnterCell = false;
-                if (g.isVisible())
-                    g.setFocus();
-                MSHFlexList_EnterCell();
-            } else {
-                g.setRows(2);
-                g.setEnabled(false);
-            }
-        }
-        g.setRedraw(true);
-    } catch (const std::exception& e) {
-        m_inEnterCell = false;
-        g.setRedraw(true);
-        Show_Error(e);
-    }
-}
-
-void frmSearchAdmitted::Color_PatientRows()
-{
-    colorRows(*MSHFlexList);
+        return db().call(QStringLiteral("STATION..sp_Get_OR_PatientList"),
+                         {mode, txtSearch0->text(), txtSearch1->text(), txtSearch2->text()});
+    };
+    loadList(
+        *MSHFlexList, lblRecNum, m_inEnterCell, [this] { Prepare_Grid(); }, query, [this] { MSHFlexList_EnterCell(); });
 }
 
 // --- rows ---------------------------------------------------------------------------

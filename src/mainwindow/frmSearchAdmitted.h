@@ -67,7 +67,6 @@ private:
     void Init_PatientGrid();
     void Prepare_Grid();
     void Load_PatientList();
-    void Color_PatientRows();
 
     bool m_inEnterCell = false;
 };

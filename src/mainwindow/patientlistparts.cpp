@@ -172,6 +172,61 @@ void showRow(FlexGrid& g, int row, QLabel* note, QLabel* recNum)
     recNum->setText(QString::number(row) + QStringLiteral("  out of  ") + QString::number(g.Rows() - 1));
 }
 
+bool loadList(FlexGrid& g, QLabel* recNum, bool& inEnterCell, const std::function<void()>& prepare,
+              const std::function<RecordSet()>& query, const std::function<void()>& enterRow, RecordSet* rows)
+{
+    clearPatient();
+    recNum->clear();
+    g.setEnabled(true);
+    g.setRedraw(false);
+    try {
+        prepare();
+        RecordSet rs = query();
+        const int n = rs.RecordCount();
+        if (n >= 1) {
+            g.setRows(n + 1);
+            fillRows(g, rs);
+            if (g.Rows() > 2 || !g.TextMatrix(1, kColHosp).isEmpty()) {
+                g.setEnabled(true);
+                colorRows(g);
+                inEnterCell = true;
+                g.setRow(1);
+                g.setCol(1);
+                inEnterCell = false;
+                if (g.isVisible())
+                    g.setFocus();
+                enterRow();
+            } else {
+                g.setRows(2);
+                g.setEnabled(false);
+            }
+        }
+        g.setRedraw(true);
+        if (rows)
+            *rows = std::move(rs);
+        return true;
+    } catch (const std::exception& e) {
+        inEnterCell = false;
+        g.setRedraw(true);
+        Show_Error(e);
+        return false;
+    }
+}
+
+bool listsPatient(const FlexGrid& g, int row, const ListPatient& p)
+{
+    return g.isDataRow(row) && !p.isEmpty() && g.TextMatrix(row, kColId).trimmed() == p.idNum.trimmed()
+        && g.TextMatrix(row, kColHosp).trimmed() == p.hospNum.trimmed();
+}
+
+int rowOf(const FlexGrid& g, const ListPatient& p)
+{
+    for (int r = g.FixedRows(); !p.isEmpty() && r < g.Rows(); ++r)
+        if (listsPatient(g, r, p))
+            return r;
+    return -1;
+}
+
 void enablePatientCommands(bool on)
 {
     if (mdiORMenu* m = mainWindow())
@@ -262,7 +317,6 @@ bool selectRow(const FlexGrid& g, int row, bool inPatients, bool* failed)
 void clearPatient()
 {
     setListPatient({});
-    enablePatientCommands(false);
 }
 
 } // namespace patientlist

@@ -20,6 +20,7 @@ class QPushButton;
 class QWidget;
 class RecordSet;
 class mdiORMenu;
+struct ListPatient;
 
 namespace patientlist {
 
@@ -63,6 +64,21 @@ void colorRows(FlexGrid& g);
 // shows in `note`, and `recNum` counts the row.
 void showRow(FlexGrid& g, int row, QLabel* note, QLabel* recNum);
 
+// Loads a list: the list has no patient meanwhile; `prepare` lays the grid
+// out, the rows `query` returns fill it, and a list with patients is
+// coloured and lands on row 1, where `enterRow` runs the row's entry as any
+// move to a row does (`inEnterCell` keeps the grid's own move from running
+// it twice). A list whose only row is blank is disabled; an empty result
+// leaves the prepared grid enabled. `rows` receives the result. False when
+// the query failed (reported).
+bool loadList(FlexGrid& g, QLabel* recNum, bool& inEnterCell, const std::function<void()>& prepare,
+              const std::function<RecordSet()>& query, const std::function<void()>& enterRow, RecordSet* rows = nullptr);
+
+// Whether data row `row` of `g` lists `p` (its hospital and admission
+// numbers); the row of `g` that does, or -1.
+bool listsPatient(const FlexGrid& g, int row, const ListPatient& p);
+int rowOf(const FlexGrid& g, const ListPatient& p);
+
 // The main window's patient menu items (information, ledger, results).
 void enablePatientCommands(bool on);
 
@@ -74,7 +90,8 @@ void enablePatientCommands(bool on);
 bool selectRow(const FlexGrid& g, int row, bool inPatients, bool* failed = nullptr);
 
 // The list has no patient: a new search, another patient type, a row that
-// does not validate.
+// does not validate. The patient commands stay as they are and refuse
+// until a patient is picked.
 void clearPatient();
 
 } // namespace patientlist

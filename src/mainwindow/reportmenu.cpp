@@ -31,21 +31,43 @@ bool askReportPeriod(const QString& caption, bool allowFuture)
     return !gReportDateFrom.isEmpty() && !gReportDateTo.isEmpty();
 }
 
-bool requireListPatient()
+namespace {
+
+void refuseWithoutPatient()
 {
-    if (!gIdNum.trimmed().isEmpty())
-        return true;
     MsgBox(QStringLiteral("Please select patient."), vbInformation, QStringLiteral("Notification"));
-    return false;
 }
 
-QString listedAdmission()
+QString currentRowAdmission()
 {
     frmSearch& list = form<frmSearch>();
     list.Load();
     // The blank row of an empty list is no patient either: it would print
     // a sheet of nobody.
-    const QString idNum = list.IsPatientRow(list.CurrentRow()) ? list.AdmissionNumberAt(list.CurrentRow()).trimmed() : QString();
+    return list.IsPatientRow(list.CurrentRow()) ? list.AdmissionNumberAt(list.CurrentRow()).trimmed() : QString();
+}
+
+} // namespace
+
+bool requireListPatient()
+{
+    if (!gIdNum.trimmed().isEmpty())
+        return true;
+    refuseWithoutPatient();
+    return false;
+}
+
+bool requireListedRow()
+{
+    if (!currentRowAdmission().isEmpty())
+        return true;
+    refuseWithoutPatient();
+    return false;
+}
+
+QString listedAdmission()
+{
+    const QString idNum = currentRowAdmission();
     if (idNum.isEmpty())
         throw std::runtime_error("Invalid row value");
     return idNum;
@@ -72,6 +94,7 @@ struct ReportCommand {
     const char* caption;
     bool groupTree = false;
     bool forListPatient = false; // refused without a current patient
+    bool forListedRow = false; // refused without a patient in the list's current row
 };
 
 const char* const kIncomeCaption = "Enter Report Date for Income Report";
@@ -181,15 +204,15 @@ const std::vector<ReportCommand>& reportCommands()
          "Procedure By Category Report"},
         // The Inquiry menu: the patient of the list's current row.
         {"mnuCountingSheet", P::None, nullptr, nullptr, nullptr, "SpongeInstrumentNeedle.rpt",
-         [] { return QVariantList{listedAdmission()}; }, "Sponge, Instrument and Needle Counting Sheet"},
+         [] { return QVariantList{listedAdmission()}; }, "Sponge, Instrument and Needle Counting Sheet", false, false, true},
         {"mnuOperativeTechnique", P::None, nullptr, nullptr, nullptr, "OperativeTechnique.rpt",
-         [] { return QVariantList{listedAdmission()}; }, "Operative Technique"},
+         [] { return QVariantList{listedAdmission()}; }, "Operative Technique", false, false, true},
         {"mnuDischargeNoticeStatus", P::None, nullptr, nullptr, nullptr, "PatientDischargeNoticeStatus.RPT",
          [] { return QVariantList{QString()}; }, "Patient Discharge Notice Status"},
         {"mnuRS", P::None, nullptr, nullptr, nullptr, "List_of_RequestOrders.Rpt", [] { return QVariantList{gIdNum.trimmed()}; },
          "", true, true},
         {"mnuWHOSurgicalSafety", P::None, nullptr, nullptr, nullptr, "WHOSurgicalSafety.rpt",
-         [] { return QVariantList{listedAdmission()}; }, "WHO Surgical Safety Checklist"},
+         [] { return QVariantList{listedAdmission()}; }, "WHO Surgical Safety Checklist", false, false, true},
         {"Show_OxygenPipeReport", P::Period, "Open-Close Pipe Report", "18",
          "Sorry, you don't have access right to view this report.", "rptOpenCloseOxygenReport.rpt", income, "Oxygen Pipe Report"},
     };
@@ -235,6 +258,8 @@ bool ask(Prompt prompt, const char* caption)
 void run(const ReportCommand& c)
 {
     if (c.forListPatient && !requireListPatient())
+        return;
+    if (c.forListedRow && !requireListedRow())
         return;
     if (c.right && !Require_UserRight(QString::fromLatin1(c.right), QString::fromUtf8(c.refusal)))
         return;

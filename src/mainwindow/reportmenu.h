@@ -18,10 +18,13 @@ bool askReportPeriod(const QString& caption, bool allowFuture = false);
 
 // True when the patient list has a current patient (an admission number in
 // gIdNum); otherwise says "Please select patient." and answers false. Every
-// command that reads the current patient asks it first: after the
-// operations index has emptied the current patient, the list's other
-// globals name nobody whole.
+// command that reads the current patient asks it first.
 bool requireListPatient();
+
+// The same for the commands that read the patient list's current row: true
+// when that row holds a patient; otherwise (a search that found nobody, a
+// list with no current row) the same refusal.
+bool requireListedRow();
 
 // The admission number in the patient list's current row (the list is
 // loaded first); throws when that row holds no patient.

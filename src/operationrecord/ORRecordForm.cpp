@@ -565,7 +565,7 @@ QWidget* ORRecordForm::refusedBox(orrecord::Refusal::Focus focus) const
 bool ORRecordForm::Save_OperationRecord()
 {
     QString signer;
-    const QString savedNum = gOperatingNum;
+    const QString savedNum = RecordNum;
     try {
         if (const auto r = orrecord::recordRefusal(recordCheck())) {
             MsgBox(r->text, r->critical ? vbCritical : vbInformation, kNotification);
@@ -637,7 +637,7 @@ bool ORRecordForm::Save_OperationRecord()
         r.PatientType = OR_PatientType(txtId->text());
         r.StationID = gStationID.toString();
         r.REFNUM = recordRefNum();
-        r.OperatingNum = gOperatingNum;
+        r.OperatingNum = RecordNum;
         r.OperationTime3 = heldMoment("OperationTime3", dtpOp, dtpOperation3);
         r.AnesthesiaTime = heldMoment("AnesthesiaTime", dtpAnesDate, dtpAnesTime);
         r.AROD = txtAROD->text();
@@ -729,12 +729,12 @@ bool ORRecordForm::Save_OperationRecord()
                                                      QString::fromLatin1(s->audit)};
         }
         orrecord::writeRecord(record, [this](const QString& number) {
-            gOperatingNum = number;
+            RecordNum = number;
             saveExtras();
         });
     } catch (const std::exception& e) {
         // The new row went with the rollback, so its number is not kept (a save in doubt posts no more).
-        gOperatingNum = savedNum;
+        RecordNum = savedNum;
         Show_Error(e);
         return false;
     }
@@ -756,7 +756,7 @@ void ORRecordForm::cmdOption_Click(int Index)
             memo->Save_SurgicalMemo();
         else
             Save_OperationRecord();
-        if (isLoaded() && gSettings->ShowSignature() && gOperatingNum != QLatin1String("0")) {
+        if (isLoaded() && gSettings->ShowSignature() && RecordNum != QLatin1String("0")) {
             for (int i : {0, 3, 6, 8})
                 cmdSignature(i)->show();
             if (!lblInfo(1)->text().isEmpty())
@@ -778,7 +778,7 @@ void ORRecordForm::cmdOption_Click(int Index)
                     return;
                 }
             }
-            if (gOperatingNum == QLatin1String("0")) {
+            if (RecordNum == QLatin1String("0")) {
                 MsgBox(QStringLiteral("Sorry, no clinical operation record."), vbInformation, kNotification);
                 return;
             }
@@ -789,11 +789,11 @@ void ORRecordForm::cmdOption_Click(int Index)
         break;
     case 3:
         try {
-            if (gOperatingNum == QLatin1String("0")) {
+            if (RecordNum == QLatin1String("0")) {
                 MsgBox(QStringLiteral("Sorry, no anesthesia record to print."), vbInformation, kNotification);
                 return;
             }
-            Open_Report(Report_Path(QStringLiteral("AnesthesiaRecord.RPT")), {txtId->text(), gOperatingNum});
+            Open_Report(Report_Path(QStringLiteral("AnesthesiaRecord.RPT")), {txtId->text(), RecordNum});
             Show_Report(false, QString(), false, true, false);
         } catch (const std::exception& e) {
             Show_Error(e);
@@ -806,7 +806,7 @@ void ORRecordForm::cmdOption_Click(int Index)
 
 void ORRecordForm::printReport(const QString& file, const QString& caption, const QString& audit)
 {
-    Open_Report(Report_Path(file), {txtId->text(), gOperatingNum});
+    Open_Report(Report_Path(file), {txtId->text(), RecordNum});
     Show_Report(false, caption, false, true, false);
     Save_StationLog(txtId->text(), audit, loggedInUser(), QStringLiteral("OR"));
 }
@@ -833,7 +833,7 @@ void ORRecordForm::cmdReset_Click()
             return;
         }
         Transaction t;
-        db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"), {gOperatingNum.toLongLong()});
+        db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"), {RecordNum.toLongLong()});
         Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + form<frmTransaction_UserValidation>().reason(), signer, QStringLiteral("OR"));
         t.commit();
         MsgBox(QStringLiteral("Information successfully reset."), vbInformation, kNotification);
@@ -852,7 +852,7 @@ void ORRecordForm::cmdSignature_Click(int Index)
     try {
         // A signature vouches for the record as saved: it never lands on a
         // record whose entries (or signatories) have changed since.
-        if (gOperatingNum == QLatin1String("0") || m_dirty || !m_withdrawn.isEmpty()) {
+        if (RecordNum == QLatin1String("0") || m_dirty || !m_withdrawn.isEmpty()) {
             MsgBox(QStringLiteral("Please save the changes to this operation record before signing."), vbInformation, kNotification);
             return;
         }
@@ -893,9 +893,9 @@ void ORRecordForm::cmdSignature_Click(int Index)
         const int changed =
             db().execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET %1 = ?, %2 = GETDATE() WHERE OperatingNum = ?")
                              .arg(QString::fromLatin1(s->idColumn), QString::fromLatin1(s->dateColumn)),
-                         {signer, gOperatingNum.toLongLong()});
+                         {signer, RecordNum.toLongLong()});
         if (changed != 1)
-            throw DbError(QStringLiteral("Operation record %1 no longer exists.").arg(gOperatingNum));
+            throw DbError(QStringLiteral("Operation record %1 no longer exists.").arg(RecordNum));
         MsgBox(QStringLiteral("Successfully Saved!"), vbInformation, kNotification);
         setSignColor(Index, true);
     } catch (const std::exception& e) {

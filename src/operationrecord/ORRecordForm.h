@@ -5,8 +5,8 @@
 // closing and the reset. frmChart is the standard form; frmSurgicalMemo adds
 // the counts, vital signs and delivery data.
 //
-// The record is named by its HospNum and IdNum and by gOperatingNum ("0" for
-// a new record), which the operations index sets before it shows the window.
+// The record is named by its HospNum, IdNum and RecordNum ("0" for a new
+// record), which the operations index sets before it shows the window.
 #include "hospitaldb/procedures/recordargs.h"
 #include "operationrecord/orrecordcore.h"
 #include "platform/ui/form.h"
@@ -50,6 +50,10 @@ public:
     // the patient list's.
     QString HospNum;
     QString IdNum;
+    // The record's OperatingNum as text, "0" for a record not saved yet;
+    // written by the operations index with the patient, replaced by the
+    // save of a new record.
+    QString RecordNum;
     // Written by the operations index for a saved record.
     QString RefNum;
     QString ProcedureID;

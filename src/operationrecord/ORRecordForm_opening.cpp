@@ -155,7 +155,7 @@ void ORRecordForm::opening()
     if (gSettings->DontRequirePHICCOde())
         for (int i = 0; i < 3; ++i)
             colorCaption(Label1(i), false);
-    const bool saved = gOperatingNum != QLatin1String("0");
+    const bool saved = RecordNum != QLatin1String("0");
     for (int i : {0, 3, 6, 8, 1})
         cmdSignature(i)->setVisible(saved && gSettings->ShowSignature());
     if (!saved)
@@ -259,7 +259,7 @@ void ORRecordForm::Load_ORPatientHeader()
 void ORRecordForm::Load_Record()
 {
     m_held.clear();
-    RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_ORDiagnosis"), {HospNum, IdNum, gOperatingNum});
+    RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_ORDiagnosis"), {HospNum, IdNum, RecordNum});
     if (rs.Eof())
         return;
     auto setTime = [&](QTimeEdit* t, const char* column) {

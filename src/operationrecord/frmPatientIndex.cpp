@@ -10,7 +10,6 @@
 #include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
-#include "shared/listpatient.h"
 #include "shared/windowlinks.h"
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
@@ -153,9 +152,8 @@ void frmPatientIndex::Apply_Activation()
 void frmPatientIndex::Form_Unload(bool& cancel)
 {
     Q_UNUSED(cancel);
-    // Closing the index leaves the list without a patient: a command that
-    // reads it refuses until the list picks one again.
-    setListPatient({});
+    // The index hands its records a patient of its own: the list's patient
+    // stays as the list set it.
     m_search = clsPatientSearch();
 }
 
@@ -260,14 +258,14 @@ void frmPatientIndex::grdAdmissionList_RowColChange()
     txttoSMRefnum->setText(g->TextMatrix(row, colRefNum));
 }
 
-void frmPatientIndex::showRecordWindow(const QString& hospNum, const QString& idNum, const QString& procID, const QString& procName,
-                                       const QString& refNum)
+void frmPatientIndex::showRecordWindow(const QString& hospNum, const QString& idNum, const QString& recordNum,
+                                       const QString& procID, const QString& procName, const QString& refNum)
 {
     // The procedure is written for a new record too (empty), so that nothing
     // of an operation opened before, perhaps another patient's, is carried
     // into it and saved.
     if (isClient("XQ")) {
-        clientRecordLink().showOperationRecord(hospNum, idNum, procID, procName, refNum);
+        clientRecordLink().showOperationRecord(hospNum, idNum, recordNum, procID, procName, refNum);
         return;
     }
     ORRecordForm* window = nullptr;
@@ -277,6 +275,7 @@ void frmPatientIndex::showRecordWindow(const QString& hospNum, const QString& id
         window = &form<frmChart>();
     window->HospNum = hospNum;
     window->IdNum = idNum;
+    window->RecordNum = recordNum;
     window->ProcedureID = procID;
     window->ProcedureName = procName;
     window->RefNum = refNum;
@@ -286,11 +285,10 @@ void frmPatientIndex::showRecordWindow(const QString& hospNum, const QString& id
 
 void frmPatientIndex::cmdNew_Click()
 {
-    gOperatingNum = QStringLiteral("0");
     // The surgical memorandum takes its procedure from the hand-over boxes.
     for (QLineEdit* e : {txttoSMProcID.data(), txttoSMProcName.data(), txttoSMRefnum.data()})
         e->clear();
-    showRecordWindow(txtHospNum->text(), txtId->text(), QString(), QString(), QString());
+    showRecordWindow(txtHospNum->text(), txtId->text(), QStringLiteral("0"), QString(), QString(), QString());
     if (isLoaded())
         cmdRefresh_Click();
 }
@@ -311,7 +309,7 @@ void frmPatientIndex::grdAdmissionList_DblClick()
     try {
         const QString idNum = g->TextMatrix(row, colIdNum);
         const QString hospNum = txtHospNum->text();
-        gOperatingNum = g->TextMatrix(row, colOperatingNum);
+        const QString recordNum = g->TextMatrix(row, colOperatingNum);
         if (gSettings->ValidateCF4ORTech()) {
             // The check needs the claim-form entry, which the hospital
             // turns on separately; without it no record may open unchecked.
@@ -340,7 +338,7 @@ void frmPatientIndex::grdAdmissionList_DblClick()
         txttoSMProcID->setText(g->TextMatrix(row, colProcedureID));
         txttoSMProcName->setText(g->TextMatrix(row, colProcedureName));
         txttoSMRefnum->setText(g->TextMatrix(row, colRefNum));
-        showRecordWindow(hospNum, idNum, txttoSMProcID->text(), txttoSMProcName->text(), txttoSMRefnum->text());
+        showRecordWindow(hospNum, idNum, recordNum, txttoSMProcID->text(), txttoSMProcName->text(), txttoSMRefnum->text());
     } catch (const std::exception& e) {
         Show_Error(e);
         return;

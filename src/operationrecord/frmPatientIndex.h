@@ -59,8 +59,8 @@ protected:
 
 private:
     void clearPatient();
-    void showRecordWindow(const QString& hospNum, const QString& idNum, const QString& procID, const QString& procName,
-                          const QString& refNum);
+    void showRecordWindow(const QString& hospNum, const QString& idNum, const QString& recordNum, const QString& procID,
+                          const QString& procName, const QString& refNum);
     Ctl<QLineEdit> m_address0{this}, m_address1{this}, m_address2{this};
     // The patient the index found, in a search of its own: the shared
     // search stays on the patient list's pick.

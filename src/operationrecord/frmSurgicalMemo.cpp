@@ -534,7 +534,7 @@ QList<ORRecordForm::Column> frmSurgicalMemo::extraColumns()
 void frmSurgicalMemo::saveExtras()
 {
     for (const Column& c : extraColumns())
-        Update_MasterColumn(gOperatingNum, c.name, c.value);
+        Update_MasterColumn(RecordNum, c.name, c.value);
     if (isClient(kNubek) && grdSponges)
         Save_SpongeCount();
 }
@@ -542,11 +542,11 @@ void frmSurgicalMemo::saveExtras()
 void frmSurgicalMemo::printRecord()
 {
     if (Check_PostPartumProcedure()) {
-        Open_Report(Report_Path(QStringLiteral("Postpartum.RPT")), {txtId->text(), gOperatingNum});
+        Open_Report(Report_Path(QStringLiteral("Postpartum.RPT")), {txtId->text(), RecordNum});
         Show_Report(false, QStringLiteral("POST PARTUM FORM"), false, true, false);
         Save_StationLog(txtId->text(), QStringLiteral("PRINT POST PARTUM FORM"), loggedInUser(), QStringLiteral("OR"));
     } else {
-        Open_Report(Report_Path(QStringLiteral("SurgicalMemorandum.RPT")), {txtId->text(), gOperatingNum});
+        Open_Report(Report_Path(QStringLiteral("SurgicalMemorandum.RPT")), {txtId->text(), RecordNum});
         Show_Report(false, QStringLiteral("SURGICAL MEMORANDUM"), false, true, false);
         Save_StationLog(txtId->text(), QStringLiteral("PRINT SURGICAL MEMORANDUM"), loggedInUser(), QStringLiteral("OR"));
     }
@@ -565,6 +565,6 @@ bool frmSurgicalMemo::Check_PostPartumProcedure()
 void frmSurgicalMemo::Load_CaseNumber()
 {
     RecordSet rs = db().open(QStringLiteral("SELECT COALESCE(CaseNumber, '') AS CaseNumber FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"),
-                             {gOperatingNum.toLongLong()});
+                             {RecordNum.toLongLong()});
     txtCaseNo->setText(rs.Eof() ? QString() : rs.Fields(QStringLiteral("CaseNumber")).toString());
 }

@@ -251,7 +251,7 @@ void frmSurgicalMemo::Load_SpongeRecords()
 {
     m_spongeEntryCount = 0;
     RecordSet rs = db().call(QStringLiteral("STATION..sp_OR_GetSpongeRecords"),
-                             {txtPno->text(), txtId->text(), LoadedRefNum, gOperatingNum});
+                             {txtPno->text(), txtId->text(), LoadedRefNum, RecordNum});
     FlexGrid* g = grdSponges;
     // A sheet without stored rows is typed in order: clicks on it do nothing.
     m_spongesLocked = rs.Eof();
@@ -321,7 +321,7 @@ void frmSurgicalMemo::Save_SpongeCount()
         row.CounterStaff2 = txtCounterStaff(1)->text();
         row.ProcedureID = txtOPerformed->text();
         row.EntryNum = g->TextMatrix(r, spEntry);
-        row.OperatingNum = gOperatingNum;
+        row.OperatingNum = RecordNum;
         db().call(QStringLiteral("STATION..sp_OR_SaveSpongeCount"), row.toParams());
     }
 }

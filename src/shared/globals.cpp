@@ -86,7 +86,6 @@ bool gIsHoliday = false;
 QString gHolidayName, gHolidayGreeting;
 bool gSchedRequestSeen = false;
 
-QString gOperatingNum;
 bool gIsSaving = false;
 QString gStatAnswer;
 qint16 gPSIReading = 0;
@@ -116,7 +115,7 @@ void Reset_Globals()
           &gValidatedUserID,
           &gValidatedUserName, &gValidationRemarks, &gSupervisorID, &gRequestingDoctorID, &gRequestingDoctorName,
           &gStaffCode, &gStaffName, &gReportDateFrom, &gReportDateTo, &gReportStartNo, &gHolidayName,
-          &gHolidayGreeting, &gOperatingNum, &gStatAnswer, &gPickedProcedureID,
+          &gHolidayGreeting, &gStatAnswer, &gPickedProcedureID,
           &gPickedProcedureName, &gSpecimenChoice, &gRemarkStat, &gRemarkText, &gRemarkReason, &gRemarkReqDoctor,
           &gRemarkOnCall, &gRemarkSchedule, &gRemarkDept, &gExamPrice, &gPrintRequestNum, &gLabChargeRequestNum,
           &gClinicalSpecimenCode, &gClinicalRemarkText, &gRecvHospNum, &gRecvIdNum, &gRecvCompanyName,

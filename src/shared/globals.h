@@ -204,8 +204,6 @@ extern QString gHolidayGreeting;
 extern bool gSchedRequestSeen;
 
 // ---- Values the windows of one area hand to each other ---------------------
-// Operation record: the record open in a record window ("0" for a new one).
-extern QString gOperatingNum;
 // Charge and assessment entry.
 extern bool gIsSaving; // the current save has drawn its slip number
 extern QString gStatAnswer; // "Y" or "N": the last answer to "Is it Stat/Holiday?"

@@ -1,8 +1,7 @@
 #pragma once
 // The list's current patient: the row one of the two patient lists made
 // current, read whole from that patient and admission (or visit). The lists
-// set it, always whole, through setListPatient; the operations index empties
-// it there too. The patient globals of globals.h are read-only views of it,
+// set it, always whole, through setListPatient. The patient globals of globals.h are read-only views of it,
 // so no reader can see the numbers of one patient beside the name, room or
 // account of another.
 #include <QObject>

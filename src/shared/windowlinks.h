@@ -161,10 +161,10 @@ MainWindowLink& mainWindowLink();
 
 // The one client's own operation record window.
 struct ClientRecordLink {
-    // Shows the record of one procedure of the patient's admission or visit,
-    // modal, and unloads it.
-    LinkFn<void(const QString& hospNum, const QString& idNum, const QString& procID, const QString& procName,
-                const QString& refNum)>
+    // Shows the record of one procedure of the patient's admission or visit
+    // (record number "0" for a new record), modal, and unloads it.
+    LinkFn<void(const QString& hospNum, const QString& idNum, const QString& recordNum, const QString& procID,
+                const QString& procName, const QString& refNum)>
         showOperationRecord{
             "clientRecord.showOperationRecord"};
 };

@@ -349,14 +349,13 @@ private slots:
         QCOMPARE(handed, listedRoom);
     }
 
-    // Clinical Operation, opened from the toolbar on A and closed, empties
-    // the current patient whole while A's row stays highlighted: a list
-    // command that reads the current patient refuses in the words of the
-    // others, and a sheet that may open blank names nobody.
+    // Clinical Operation, opened from the toolbar on A and closed, leaves
+    // the list's patient A, whole, as A's row stays highlighted: the list's
+    // commands act on A.
     void listCommandsAfterTheOperationsIndex_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("window"); // "" when the command refuses
+        QTest::addColumn<QString>("window"); // "" when the command prints
         QTest::newRow("patient's ledger") << "mnuLedger"
                                           << "";
         QTest::newRow("patient's CSSR ledger") << "mnuPxCSSR"
@@ -364,9 +363,9 @@ private slots:
         QTest::newRow("request status") << "mnuRS"
                                         << "";
         QTest::newRow("personal info") << "mnuInfo"
-                                       << "";
-        QTest::newRow("fluid intake and output, blank") << "mnuFluid"
-                                                        << "frmFluid";
+                                       << "frmInfo";
+        QTest::newRow("fluid intake and output") << "mnuFluid"
+                                                 << "frmFluid";
     }
     void listCommandsAfterTheOperationsIndex()
     {
@@ -375,6 +374,7 @@ private slots:
         scenario::Workstation ws;
         ws.logInOnTheScreen(kUser);
         QVERIFY(ws.pickPatient(kListed) > 0);
+        const ListPatient listed = listPatient();
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmPatientIndex"), [](QDialog* index) {
             ui::press(index, QStringLiteral("cmdClose"));
@@ -382,24 +382,24 @@ private slots:
         });
         ws.click(QStringLiteral("Operation"));
         ms.verifyDone();
-        // The index empties the list's patient whole: no name, room or
-        // account stays standing without its numbers.
-        QCOMPARE(listPatient(), ListPatient());
+        QCOMPARE(listPatient(), listed);
 
         gReport.reset();
         QString handed = QStringLiteral("(not opened)");
-        if (window.isEmpty())
-            ms.expect(QStringLiteral("Please select patient."), QStringLiteral("Notification"), vbInformation, vbOK);
-        else
+        if (!window.isEmpty())
             ms.expectModal(window, [&](QDialog*) {
-                handed = form<frmFluid>().IdNum + QLatin1Char('|') + form<frmFluid>().PName;
+                handed = window == QLatin1String("frmFluid") ? form<frmFluid>().IdNum + QLatin1Char('|') + form<frmFluid>().PName
+                                                             : QString();
                 return int(QDialog::Rejected);
             });
         ws.choose(command);
         ms.verifyDone();
-        QVERIFY2(!gReport, "a paper was printed");
-        if (!window.isEmpty())
-            QCOMPARE(handed, QStringLiteral("|"));
+        if (window.isEmpty())
+            QVERIFY2(scenario::reportValues().contains(listed.idNum.trimmed()), "the paper is not A's");
+        else if (window == QLatin1String("frmFluid"))
+            QCOMPARE(handed, listed.idNum + QLatin1Char('|') + listed.name);
+        else
+            QVERIFY(handed.isEmpty());
     }
 
     // The client's operation record of A, opened from Clinical Operation,

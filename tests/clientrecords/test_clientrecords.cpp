@@ -35,8 +35,8 @@ namespace {
 
 frmChart_XQ& openClient(const QString& operatingNum)
 {
-    gOperatingNum = operatingNum;
     frmChart_XQ& w = form<frmChart_XQ>();
+    w.RecordNum = operatingNum;
     w.HospNum = kHospNum;
     w.IdNum = kIdNum;
     w.ProcedureID = QStringLiteral("OR004");
@@ -156,7 +156,7 @@ private slots:
         // The record names the logged-in user without taking the place of
         // the one who signed, which the next window that reads it sees.
         QCOMPARE(gValidatedUserID, QStringLiteral("NURSE02"));
-        const QString number = gOperatingNum;
+        const QString number = form<frmChart_XQ>().RecordNum;
         QVERIFY(number != QLatin1String("0"));
         QCOMPARE(recordCount(), 1);
         QCOMPARE(countRows(number), 9);
@@ -303,7 +303,7 @@ private slots:
         typeCount(w.mshSponge, 1, 0, QStringLiteral("8x4gauze"));
         save(w, ms);
         ms.verifyDone();
-        const QString number = gOperatingNum;
+        const QString number = form<frmChart_XQ>().RecordNum;
         w.Unload();
 
         frmChart_XQ& again = openClient(number);
@@ -342,7 +342,7 @@ private slots:
         ms.verifyDone();
         QCOMPARE(recordCount(), 0);
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..TBSPONGECOUNT")).toInt(), 0);
-        QCOMPARE(gOperatingNum, QStringLiteral("0"));
+        QCOMPARE(form<frmChart_XQ>().RecordNum, QStringLiteral("0"));
         QCOMPARE(w.txtSurgeon(0)->text(), QStringLiteral("D001"));
     }
 
@@ -510,7 +510,7 @@ private slots:
         save(w, ms);
         ms.verifyDone();
 
-        const QMap<QString, QString> stored = storedRecord(gOperatingNum);
+        const QMap<QString, QString> stored = storedRecord(form<frmChart_XQ>().RecordNum);
         const QList<std::pair<const char*, QString>> expected{
             {"HospNum", kHospNum}, {"IDNUM", kIdNum}, {"USERID", "NURSE01"}, {"SurgeonID1", "D001"}, {"SurgeonID2", "D005"}, {"SurgeonID3", "D006"}, {"SnurseID1", "SN-1"}, {"SnurseID2", "SN-2"}, {"CnurseID1", "CN-1"}, {"CnurseID2", "CN-2"}, {"AnestheID", "D004"}, {"Anesthesia", "SPINAL ANESTHESIA"}, {"OperationDate", momentText("y 00:00")}, {"OperationTime1", momentText("y 08:23")}, {"OperationTime2", momentText("t 09:34")}, {"ProcedureID", "OR004"}, {"Category", "1"}, {"SC", "N"}, {"prod", "NOTE 0"}, {"psod", "NOTE 1"}, {"procnd", "NOTE 2"}, {"psoc", "NOTE 3"}, {"meds", "NOTE 4"}, {"drains", "NOTE 5"}, {"PatientType", "I"}, {"REFNUM", "OR7001"}, {"AnesthesiaTime", momentText("y 08:12")}, {"Remarks", "NOTE 6"}, {"PatientIn", momentText("y 08:01")}, {"PatientOut", momentText("t 10:45")}, {"ORNumber", "ROOM-9"}, {"Anesth1", "AN-1"}, {"Anesth2", "AN-2"}, {"Nurse3", "SN-3"}, {"CNOthers", "CN-OTHERS"}, {"SNOthers", "SN-OTHERS"}, {"OtherSurgeons", "SURGEON-OTHERS"}, {"OperationDateEnd", momentText("t 00:00")}, {"OperationDescription", "DESCRIPTION"}, {"AnesOthers", "AN-OTHERS"}};
         for (const auto& [column, value] : expected)

@@ -147,8 +147,9 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("LIM, JO")), qPrintable(text));
     }
 
-    // Without a patient row in the list nothing prints: the common error.
-    void withoutAPatientRowTheCommonErrorShowsAndNothingPrints()
+    // Without a patient row in the list nothing prints: the sheet refuses as
+    // the other patient commands do.
+    void withoutAPatientRowTheSheetRefusesAndNothingPrints()
     {
         {
             MessageScript loading;
@@ -157,7 +158,7 @@ private slots:
         }
         form<frmSearch>().MSHFlexList->setRows(1);
         MessageScript ms;
-        ms.expectContaining(QStringLiteral("Invalid row value"));
+        ms.expect(QStringLiteral("Please select patient."), QStringLiteral("Notification"), vbInformation, vbOK);
         form<mdiORMenu>().runCommand(QStringLiteral("mnuPDS"));
         ms.verifyDone();
         QCOMPARE(viewerCaption(), QString());

@@ -710,8 +710,8 @@ private slots:
         QVERIFY2(sheet.contains(QLatin1String("<v>42400</v>")), qPrintable(sheet.left(3000)));
     }
 
-    // The sheets of the list's patient need a patient row: without one the
-    // common error names the fault and nothing prints.
+    // The sheets of the list's patient need a patient row: without one they
+    // refuse as the other patient commands do and nothing prints.
     void sheetsWithoutAPatientRow_data()
     {
         QTest::addColumn<QString>("command");
@@ -730,8 +730,7 @@ private slots:
         }
         form<frmSearch>().MSHFlexList->setRows(1);
         MessageScript ms;
-        ms.expect(QStringLiteral("Invalid row value\r\n\r\nPlease notify your IT department."), QStringLiteral("Notification"),
-                  vbInformation, vbOK);
+        ms.expect(QStringLiteral("Please select patient."), QStringLiteral("Notification"), vbInformation, vbOK);
         run(command);
         ms.verifyDone();
         QVERIFY(!viewer());

@@ -127,8 +127,8 @@ inline int recordCount()
 // "0" for a new one).
 inline frmSurgicalMemo& openMemo(const QString& operatingNum)
 {
-    gOperatingNum = operatingNum;
     frmSurgicalMemo& memo = form<frmSurgicalMemo>();
+    memo.RecordNum = operatingNum;
     memo.HospNum = kHospNum;
     memo.IdNum = kIdNum;
     memo.Load();

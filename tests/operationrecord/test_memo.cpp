@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(column(QStringLiteral("PresentationCBF")).toString(), QStringLiteral("C"));
         QCOMPARE(column(QStringLiteral("Episiotomy")).toString(), QStringLiteral("N"));
         QCOMPARE(column(QStringLiteral("EpisiotomyDegree")).toString(), QString());
-        const QString number = gOperatingNum;
+        const QString number = form<frmSurgicalMemo>().RecordNum;
         m.Unload();
 
         frmSurgicalMemo& again = openMemo(number);
@@ -291,7 +291,7 @@ private slots:
         fillMemo(m);
         save(m, ms);
         ms.verifyDone();
-        const QString number = gOperatingNum;
+        const QString number = form<frmSurgicalMemo>().RecordNum;
         m.Unload();
         const QDate today = db().scalar(QStringLiteral("SELECT GETDATE()")).toDateTime().date();
         const QDateTime y(today.addDays(-1), QTime(21, 0));
@@ -391,10 +391,10 @@ private slots:
         m.txtCounterStaff(0)->setText(QStringLiteral("RAMOS"));
         save(m, ms);
         ms.verifyDone();
-        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORSpongeCount WHERE OperatingNum = ?"), {gOperatingNum}).toInt(), 2);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORSpongeCount WHERE OperatingNum = ?"), {form<frmSurgicalMemo>().RecordNum}).toInt(), 2);
         // The counts of this hospital stay out of the record's own columns.
         QVERIFY(column(QStringLiteral("Sponge4")).isNull());
-        const QString number = gOperatingNum;
+        const QString number = form<frmSurgicalMemo>().RecordNum;
         m.Unload();
 
         frmSurgicalMemo& again = openMemo(number);
@@ -495,7 +495,7 @@ private slots:
         QCOMPARE(spongeCell(m), QStringLiteral("3,1"));
         save(m, ms);
         ms.verifyDone();
-        const QString number = gOperatingNum;
+        const QString number = form<frmSurgicalMemo>().RecordNum;
         m.Unload();
 
         frmSurgicalMemo& again = openMemo(number);
@@ -606,7 +606,7 @@ private slots:
         m.cmdOption(0)->click();
         ms.verifyDone();
         QCOMPARE(recordCount(), 0);
-        QCOMPARE(gOperatingNum, QStringLiteral("0"));
+        QCOMPARE(form<frmSurgicalMemo>().RecordNum, QStringLiteral("0"));
         QCOMPARE(m.grdSponges->TextMatrix(1, frmSurgicalMemo::spSponge), QStringLiteral("4X4"));
     }
 
@@ -681,7 +681,7 @@ private slots:
         ui::press(w, QStringLiteral("cmdOption_0"));
         ms.verifyDone();
         QCOMPARE(recordCount(), 1);
-        const QString number = gOperatingNum;
+        const QString number = form<frmSurgicalMemo>().RecordNum;
         QCOMPARE(column(QStringLiteral("SuturesText")).toString(), QStringLiteral("2-0 CHROMIC, 3-0 NYLON"));
         // Moments the window never showed are not stored as anyone's entry.
         QCOMPARE(column(QStringLiteral("SpecimenInTime")).isNull(), sheet);
@@ -721,7 +721,7 @@ private slots:
         m.txtCaseNo->setText(QStringLiteral("C-2024-001"));
         save(m, ms);
         ms.verifyDone();
-        const QString number = gOperatingNum;
+        const QString number = form<frmSurgicalMemo>().RecordNum;
         m.Unload();
         QCOMPARE(openMemo(number).txtCaseNo->text(), QStringLiteral("C-2024-001"));
     }
@@ -749,12 +749,12 @@ private slots:
         QFETCH(bool, memorandum);
         QFETCH(QStringList, surgeons);
         QFETCH(QString, refusedAt);
-        gOperatingNum = QStringLiteral("0");
         ORRecordForm* record = nullptr;
         if (memorandum) {
             record = &openMemo(QStringLiteral("0"));
         } else {
             record = &form<frmChart>();
+            record->RecordNum = QStringLiteral("0");
             record->HospNum = kHospNum;
             record->IdNum = kIdNum;
             record->Load();

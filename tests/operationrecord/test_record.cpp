@@ -40,8 +40,8 @@ namespace {
 frmChart& openChart(const QString& operatingNum, const QString& procID = QStringLiteral("OR004"),
                     const QString& procName = QStringLiteral("APPENDECTOMY"), const QString& refNum = QStringLiteral("OR7001"))
 {
-    gOperatingNum = operatingNum;
     frmChart& chart = form<frmChart>();
+    chart.RecordNum = operatingNum;
     chart.HospNum = kHospNum;
     chart.IdNum = kIdNum;
     if (operatingNum != QLatin1String("0")) {
@@ -252,7 +252,7 @@ private slots:
                 QCOMPARE(chart.txtRoom->text(), QStringLiteral("301"));
                 QCOMPARE(chart.cboORRoom->count(), 2); // the inactive room is not offered
                 QVERIFY(chart.cmdReset->isHidden());
-                QCOMPARE(gOperatingNum, QStringLiteral("0"));
+                QCOMPARE(chart.RecordNum, QStringLiteral("0"));
             }();
             return 0;
         });
@@ -366,7 +366,7 @@ private slots:
         save(chart, ms);
         ms.verifyDone();
 
-        const QMap<QString, QString> stored = storedRecord(gOperatingNum);
+        const QMap<QString, QString> stored = storedRecord(chart.RecordNum);
         auto at = [&](int h, int m) { return QDateTime(day, QTime(h, m)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
         const QList<std::pair<const char*, QString>> expected{
             {"HospNum", kHospNum}, {"IDNUM", kIdNum}, {"USERID", "NURSE01"}, {"SurgeonID1", "D001"}, {"SurgeonID2", "D005"}, {"SurgeonID3", "D006"}, {"SnurseID1", "SN-1"}, {"SnurseID2", "SN-2"}, {"CnurseID1", "CN-1"}, {"CnurseID2", "CN-2"}, {"AnestheID", "D004"}, {"Anesthesia", "SPINAL ANESTHESIA"}, {"OperationDate", at(0, 0)}, {"OperationTime1", at(8, 30)}, {"OperationTime2", at(9, 30)}, {"ProcedureID", "OR004"}, {"Category", "3"}, {"SC", "N"}, {"prod", "NOTE 0"}, {"psod", "NOTE 1"}, {"procnd", "NOTE 2"}, {"psoc", "NOTE 3"}, {"meds", "NOTE 4"}, {"drains", "NOTE 5"}, {"PF", "NOTE 6"}, {"ot", "NOTE 7"}, {"PatientType", "I"}, {"StationID", gStationID.toString()}, {"OperationTime3", at(7, 59)}, {"AnesthesiaTime", at(8, 10)}, {"AROD", "AROD-1"}, {"Remarks", "REMARKS"}, {"PHICCODE", "44950"}, {"PatientIn", at(8, 0)}, {"PatientOut", at(10, 0)}, {"ORNumber", "OR-1"}, {"Opfindings", "NOTE 8"}, {"Anesth1", "AN-1"}, {"Anesth2", "AN-2"}, {"Nurse3", "SN-3"}, {"CNOthers", "CN-OTHERS"}, {"SNOthers", "SN-OTHERS"}, {"Unit", "80"}, {"OtherSurgeons", "SURGEON-OTHERS"}};
@@ -396,7 +396,7 @@ private slots:
         ms.expectModal([](QDialog*) {
             frmChart& chart = form<frmChart>();
             [&] {
-                QCOMPARE(gOperatingNum, QStringLiteral("0"));
+                QCOMPARE(chart.RecordNum, QStringLiteral("0"));
                 QCOMPARE(chart.IdNum, kIdNum);
                 QCOMPARE(chart.txtId->text(), kIdNum);
                 QVERIFY(chart.txtOPerformed->text().isEmpty());
@@ -438,6 +438,11 @@ private slots:
                 return form<frmChart_XQ>().txtOPerformed->text();
             return memo ? form<frmSurgicalMemo>().txtOPerformed->text() : form<frmChart>().txtOPerformed->text();
         };
+        const auto shownRecord = [client, memo]() -> QString {
+            if (!client.isEmpty())
+                return form<frmChart_XQ>().RecordNum;
+            return memo ? form<frmSurgicalMemo>().RecordNum : form<frmChart>().RecordNum;
+        };
         QStringList shown;
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmPatientIndex"), [](QDialog*) {
@@ -452,7 +457,7 @@ private slots:
             return 0;
         });
         ms.expectModal([&](QDialog*) {
-            shown << shownProcedure() << gOperatingNum;
+            shown << shownProcedure() << shownRecord();
             return 0;
         });
         Open_OperationsIndex(kHospNum, kIdNum);
@@ -481,8 +486,8 @@ private slots:
         if (memo)
             setting(QStringLiteral("EnableSurgicalMemoForm"));
         gSettings->LoadParameters();
-        gOperatingNum = QStringLiteral("0");
         ORRecordForm& r = memo ? static_cast<ORRecordForm&>(form<frmSurgicalMemo>()) : form<frmChart>();
+        r.RecordNum = QStringLiteral("0");
         r.HospNum = kHospNum;
         r.IdNum = kIdNum;
         r.Load();
@@ -527,7 +532,7 @@ private slots:
         ms.verifyDone();
         QCOMPARE(recordCount(), 1);
         const QString number = db().scalar(QStringLiteral("SELECT OperatingNum FROM STATION..tbOrMasterFile")).toString();
-        QCOMPARE(gOperatingNum, number);
+        QCOMPARE(chart.RecordNum, number);
         QCOMPARE(column(QStringLiteral("USERID")).toString(), QStringLiteral("NURSE01"));
         QCOMPARE(column(QStringLiteral("prod")).toString(), QStringLiteral("ACUTE APPENDICITIS, O`NEIL TYPE"));
         QCOMPARE(column(QStringLiteral("Remarks")).toString(), QStringLiteral("Uneventful; patient`s vitals stable"));
@@ -830,7 +835,7 @@ private slots:
     {
         MessageScript ms;
         ms.expectContaining(QStringLiteral("Please notify your IT department."), vbOK);
-        gOperatingNum = QStringLiteral("0");
+        form<frmChart>().RecordNum = QStringLiteral("0");
         form<frmChart>().HospNum = kHospNum;
         form<frmChart>().IdNum = QStringLiteral("999999");
         form<frmChart>().Show(vbModal);
@@ -879,7 +884,7 @@ private slots:
         procedures::add(real.name, real.parameters, real.body);
         ms.verifyDone();
         QCOMPARE(recordCount(), 0);
-        QCOMPARE(gOperatingNum, QStringLiteral("0"));
+        QCOMPARE(chart.RecordNum, QStringLiteral("0"));
         QCOMPARE(chart.txtSurgeon(0)->text(), QStringLiteral("D001"));
         // The next save creates the row.
         save(chart, ms);
@@ -981,7 +986,7 @@ private slots:
                 if (action == QLatin1String("withdraw")) {
                     db().execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET SurgeonSignID = 'DOC01', SurgeonDateSign = GETDATE()"));
                     chart.Unload();
-                    frmChart& signedChart = openChart(gOperatingNum);
+                    frmChart& signedChart = openChart(chart.RecordNum);
                     ms.expect(QStringLiteral("Do you want to change the Surgeon?"), vbYes);
                     signedChart.txtSurgeon(0)->setText(QStringLiteral("D004"));
                     pressEnter(signedChart.txtSurgeon(0));

@@ -219,6 +219,13 @@ void FlexGrid::setRow(int row)
     setCurrentIndex(m_model->index(row - m_fixedRows, col >= 0 ? col : 0));
 }
 
+void FlexGrid::clearCurrentRow()
+{
+    setCurrentIndex(QModelIndex());
+    clearSelection();
+    m_onHeader = m_fixedRows > 0;
+}
+
 int FlexGrid::Col() const
 {
     if (m_leavingCol >= 0)

@@ -93,6 +93,9 @@ public:
     void setCol(int col);
     // Both at once: one LeaveCell/EnterCell for the move.
     void setRowCol(int row, int col);
+    // No current row: nothing is highlighted and Row() names the header row
+    // (with FixedRows() == 1) until a row is entered again.
+    void clearCurrentRow();
 
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);

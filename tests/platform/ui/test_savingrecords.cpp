@@ -308,8 +308,8 @@ public:
     void setUp() override { orfixture::hospitalWithPatient(); }
     QWidget* open(MessageScript& ms, int attempt) override
     {
-        gOperatingNum = attempt == 1 ? QStringLiteral("0") : number();
         frmChart& chart = form<frmChart>();
+        chart.RecordNum = attempt == 1 ? QStringLiteral("0") : number();
         chart.HospNum = orfixture::kHospNum;
         chart.IdNum = orfixture::kIdNum;
         if (attempt != 1) {
@@ -386,10 +386,10 @@ public:
     QWidget* open(MessageScript& ms, int attempt) override
     {
         Q_UNUSED(ms);
-        gOperatingNum = attempt == 1
+        frmChart_XQ& w = form<frmChart_XQ>();
+        w.RecordNum = attempt == 1
             ? QStringLiteral("0")
             : testdb::owner().scalar(QStringLiteral("SELECT OperatingNum FROM STATION..tbOrMasterFile")).toString();
-        frmChart_XQ& w = form<frmChart_XQ>();
         w.HospNum = orfixture::kHospNum;
         w.IdNum = orfixture::kIdNum;
         w.ProcedureID = QStringLiteral("OR004");
