@@ -236,6 +236,8 @@ private slots:
     void aFullServerMetByAnActionIsANoticeAtOnce()
     {
         mdiORMenu& m = started();
+        m.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.window()));
         MessageScript ms;
         frmSearch& list = form<frmSearch>();
         list.Show();
