@@ -4,12 +4,14 @@
 #include "hospitaldb/approle.h"
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dbmessage.h"
 #include "platform/db/session.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 
+#include <QApplication>
 #include <QDir>
 
 #include <QFile>
@@ -20,6 +22,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -102,6 +106,60 @@ void createDemoDatabase(const QString& path)
     }
 }
 
+// The user logged in now, whose log-in the guard asks about.
+clsCurrentuser* gLoggedIn = nullptr;
+
+bool loggedInTimeOver() { return gLoggedIn && gLoggedIn->logInTimeOver(); }
+bool logInAgainNow() { return gLoggedIn && gLoggedIn->logInAgain(); }
+
+// The dialog's OK, at start-up and when the log-in is asked again: a check
+// the server refused for now (guesses slowed, another check under way) is
+// the user's to try again, with what he typed still in the dialog; any other
+// failure is the IT department's.
+void answerLogIn(frmLogin& dlg, const std::function<clsCurrentuser::LogInResult()>& attempt)
+{
+    clsCurrentuser::LogInResult r;
+    try {
+        r = attempt();
+    } catch (const DbError& e) {
+        const QString why = dbmessage::explain(e.Description());
+        if (dbmessage::isRefusal(why))
+            MsgBox(why, vbExclamation, QStringLiteral("Notification"));
+        else
+            MsgBox(why + ItDepartmentLine(why), vbCritical, QStringLiteral("Notification"));
+        return;
+    }
+    switch (r) {
+    case clsCurrentuser::LogInResult::LoggedIn:
+        dlg.accept();
+        return;
+    case clsCurrentuser::LogInResult::WrongIdOrPassword:
+        MsgBox(QStringLiteral("Invalid user ID or password."), vbExclamation, QStringLiteral("Notification"));
+        dlg.txtPassword->setFocus();
+        dlg.txtPassword->selectAll();
+        return;
+    case clsCurrentuser::LogInResult::OtherDepartment:
+        MsgBox(QStringLiteral("Sorry, you are not a user of this department."), vbExclamation, QStringLiteral("Notification"));
+        dlg.txtUserID->setFocus();
+        dlg.txtUserID->selectAll();
+        return;
+    }
+}
+
+clsCurrentuser::LogInResult resultOf(hospitaldb::PasswordCheck check)
+{
+    switch (check) {
+    case hospitaldb::PasswordCheck::Matches:
+        return clsCurrentuser::LogInResult::LoggedIn;
+    case hospitaldb::PasswordCheck::OtherDepartment:
+        return clsCurrentuser::LogInResult::OtherDepartment;
+    case hospitaldb::PasswordCheck::WrongIdOrPassword:
+    case hospitaldb::PasswordCheck::LacksRight: // a log-in asks for no right
+        break;
+    }
+    return clsCurrentuser::LogInResult::WrongIdOrPassword;
+}
+
 } // namespace
 
 // --- class library -------------------------------------------------------
@@ -124,7 +182,12 @@ std::unique_ptr<HalvoraLabViewer> HalvoraClasses::clslabViewer()
 // --- current user ----------------------------------------------------------
 
 clsCurrentuser::clsCurrentuser() = default;
-clsCurrentuser::~clsCurrentuser() = default;
+
+clsCurrentuser::~clsCurrentuser()
+{
+    if (gLoggedIn == this)
+        gLoggedIn = nullptr;
+}
 
 QString clsCurrentuser::defaultDemoDatabasePath()
 {
@@ -212,20 +275,14 @@ clsCurrentuser::LogInResult clsCurrentuser::logIn(const QString& userId, const Q
     logOut();
     // The password, and on PostgreSQL the department, are checked where the
     // hashes are; the workstation learns only the outcome.
-    switch (hospitaldb::logIn(db(), userId.trimmed(), password, m_deptCode)) {
-    case hospitaldb::PasswordCheck::WrongIdOrPassword:
-    case hospitaldb::PasswordCheck::LacksRight: // a log-in asks for no right
-        return LogInResult::WrongIdOrPassword;
-    case hospitaldb::PasswordCheck::OtherDepartment:
-        return LogInResult::OtherDepartment;
-    case hospitaldb::PasswordCheck::Matches:
-        break;
-    }
+    const LogInResult r = resultOf(hospitaldb::logIn(db(), userId.trimmed(), password, m_deptCode));
+    if (r != LogInResult::LoggedIn)
+        return r;
     if (!loadEmployee(userId, nullptr, nullptr)) {
         hospitaldb::logOut(db());
         return LogInResult::WrongIdOrPassword;
     }
-    m_connected = true;
+    loggedIn();
     return LogInResult::LoggedIn;
 }
 
@@ -233,12 +290,48 @@ bool clsCurrentuser::logInWithoutPassword(const QString& employeeId)
 {
     if (!loadEmployee(employeeId, nullptr, nullptr))
         return false;
-    m_connected = true;
+    loggedIn();
     return true;
+}
+
+void clsCurrentuser::loggedIn()
+{
+    m_connected = true;
+    m_logInStartMs = Clock::elapsedMs();
+    gLoggedIn = this;
+    setLogInHooks(&loggedInTimeOver, &logInAgainNow);
+}
+
+bool clsCurrentuser::logInTimeOver() const
+{
+    return Connected() && Clock::elapsedMs() - m_logInStartMs >= qint64(kLogInHours) * 3600 * 1000;
+}
+
+bool clsCurrentuser::logInAgain()
+{
+    if (!Connected())
+        return false;
+    QWidget* over = QApplication::activeWindow();
+    frmLogin dlg(over ? over : m_parent.data());
+    dlg.askAgainFor(m_employeeCode, QStringLiteral("Your log-in has ended. Enter your password to go on where you were; "
+                                                   "what you entered is kept. To log in as another user, exit the program."));
+    QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [this, &dlg] {
+        answerLogIn(dlg, [this, &dlg] {
+            // The user stays who he is, whatever the answer: the windows
+            // keep working for him, and only the server's log-in is new.
+            const LogInResult r = resultOf(hospitaldb::logIn(db(), m_employeeCode, dlg.txtPassword->text(), m_deptCode));
+            if (r == LogInResult::LoggedIn)
+                m_logInStartMs = Clock::elapsedMs();
+            return r;
+        });
+    });
+    return ShowModal(&dlg) == QDialog::Accepted;
 }
 
 void clsCurrentuser::logOut()
 {
+    if (gLoggedIn == this)
+        gLoggedIn = nullptr;
     if (db().isOpen())
         hospitaldb::logOut(db());
     m_connected = false;
@@ -274,36 +367,7 @@ void clsCurrentuser::showmain()
             dlg.txtUserID->setFocus();
             return;
         }
-        LogInResult r;
-        try {
-            r = logIn(id, dlg.txtPassword->text());
-        } catch (const DbError& e) {
-            // A check the server refused for now (guesses slowed, another
-            // check under way) is the user's to try again, with what he typed
-            // still in the dialog; any other failure is the IT department's.
-            const QString why = dbmessage::explain(e.Description());
-            if (dbmessage::isRefusal(why))
-                MsgBox(why, vbExclamation, QStringLiteral("Notification"));
-            else
-                MsgBox(why + ItDepartmentLine(why), vbCritical, QStringLiteral("Notification"));
-            return;
-        }
-        switch (r) {
-        case LogInResult::LoggedIn:
-            dlg.accept();
-            return;
-        case LogInResult::WrongIdOrPassword:
-            MsgBox(QStringLiteral("Invalid user ID or password."), vbExclamation, QStringLiteral("Notification"));
-            dlg.txtPassword->setFocus();
-            dlg.txtPassword->selectAll();
-            return;
-        case LogInResult::OtherDepartment:
-            MsgBox(QStringLiteral("Sorry, you are not a user of this department."), vbExclamation,
-                   QStringLiteral("Notification"));
-            dlg.txtUserID->setFocus();
-            dlg.txtUserID->selectAll();
-            return;
-        }
+        answerLogIn(dlg, [this, &dlg, id] { return logIn(id, dlg.txtPassword->text()); });
     });
 
     ShowModal(&dlg);

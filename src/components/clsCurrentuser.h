@@ -106,6 +106,19 @@ public:
     // Asks the logged-in user for his password again; True when it matches.
     bool checkusersettings();
 
+    // How long a log-in lasts: the server ends it after as many hours.
+    static constexpr int kLogInHours = 12;
+    // True when the logged-in user's log-in has lasted its hours by the
+    // program's clock (the server then refuses what it writes).
+    bool logInTimeOver() const;
+    // The log-in ended while the program runs: the log-in dialog asks the
+    // same user's password over the work, his ID shown and fixed, with the
+    // same slowdown and lock-out as at start-up. The right password makes a
+    // new log-in on the server (the ended one removed) and answers true;
+    // Cancel answers false and changes nothing. Another user logs in only
+    // after Exit.
+    bool logInAgain();
+
     HalvoraClasses& HALVORACLASSES() { return m_classes; }
 
     // --- Without the dialog (start-up code, tools and tests) ------------
@@ -137,6 +150,7 @@ public:
 
 private:
     bool loadEmployee(const QString& employeeId, QString* hash, QString* department);
+    void loggedIn();
 
     QString m_deptCode;
     QPointer<QWidget> m_parent;
@@ -145,5 +159,6 @@ private:
     QString m_employeeName;
     QString m_initial;
     QString m_station;
+    qint64 m_logInStartMs = 0; // Clock::elapsedMs() at the log-in
     HalvoraClasses m_classes;
 };

@@ -72,3 +72,14 @@ void frmLogin::showDemoHint(const QString& text)
     lblDemo->setText(text);
     lblDemo->show();
 }
+
+void frmLogin::askAgainFor(const QString& userId, const QString& why)
+{
+    txtUserID->setText(userId);
+    txtUserID->setReadOnly(true);
+    txtUserID->setFocusPolicy(Qt::NoFocus);
+    lblMessage->setStyleSheet(QString());
+    lblMessage->setText(why);
+    lblMessage->show();
+    txtPassword->setFocus();
+}

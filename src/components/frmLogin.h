@@ -23,4 +23,7 @@ public:
     // The database cannot be used: says why and leaves only Cancel.
     void showDatabaseError(const QString& description);
     void showDemoHint(const QString& text);
+    // The log-in of this user ended: his ID shown and fixed, the reason
+    // said, the password asked.
+    void askAgainFor(const QString& userId, const QString& why);
 };

@@ -196,6 +196,9 @@ void mdiORMenu::buildMenus(QMainWindow* w)
             connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
         }
         action->setObjectName(c.name);
+        // The way to another user after a log-in ended.
+        if (c.name == QLatin1String("mnuExitApps"))
+            keepAfterLogInEnded(action);
         m_menuItems.insert(c.name, action);
         action->setVisible(!(c.flags & mainwindow::Hidden));
         action->setEnabled(!(c.flags & mainwindow::Disabled));
@@ -244,6 +247,8 @@ void mdiORMenu::buildToolbar(QMainWindow* w)
             button->setText(c.caption);
             button->setToolTip(c.caption.trimmed());
             button->setProperty("Key", key);
+            if (key == QLatin1String("Exit"))
+                keepAfterLogInEnded(button);
             button->setEnabled(!(c.flags & mainwindow::Disabled));
             connect(button, &QToolButton::clicked, this, [this, key] { Toolbar1_ButtonClick(key); });
             if (c.flags & mainwindow::Submenu) {
@@ -375,22 +380,31 @@ void mdiORMenu::buildStatusBar(QMainWindow* w)
 
 void mdiORMenu::buildServerNotice(QWidget* central)
 {
+    // The notice's line keeps its place whether or not it says anything, so
+    // that a notice coming or going never moves a control under the
+    // pointer: one line, the whole text in its tip when the window is too
+    // narrow for it.
     lblServerNotice = addControl<QLabel>(central, "lblServerNotice");
-    lblServerNotice->setWordWrap(true);
+    lblServerNotice->setWordWrap(false);
     lblServerNotice->setMargin(4);
-    lblServerNotice->setStyleSheet(QStringLiteral("QLabel { background-color: #FFF0A0; color: #000000; border-bottom: 1px solid #A08000; }"));
-    lblServerNotice->hide();
-    servernotice::showIn(this, [this](const QString& text) {
+    lblServerNotice->setFixedHeight(lblServerNotice->fontMetrics().height() + 2 * lblServerNotice->margin() + 1);
+    lblServerNotice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    const auto show = [this](const QString& text) {
         if (!lblServerNotice)
             return;
         lblServerNotice->setText(text);
-        lblServerNotice->setVisible(!text.isEmpty());
-    });
+        lblServerNotice->setToolTip(text);
+        lblServerNotice->setStyleSheet(text.isEmpty() ? QStringLiteral("QLabel { border-bottom: 1px solid palette(mid); }")
+                                                      : QStringLiteral("QLabel { background-color: #FFF0A0; color: #000000; "
+                                                                       "border-bottom: 1px solid #A08000; }"));
+    };
+    show(QString());
+    servernotice::showIn(this, show);
 }
 
 QString mdiORMenu::serverNotice() const
 {
-    return lblServerNotice && !lblServerNotice->isHidden() ? lblServerNotice->text() : QString();
+    return lblServerNotice ? lblServerNotice->text() : QString();
 }
 
 void mdiORMenu::buildTimers(QWidget* w)

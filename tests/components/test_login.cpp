@@ -4,6 +4,7 @@
 #include "hospitaldb/passwords.h"
 #include "hospitaldb/approle.h"
 #include "hospitaldb/hospitaldb.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "support/testowner.h"
 #include "support/messagescript.h"
@@ -20,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <unistd.h>
@@ -56,6 +58,8 @@ private slots:
     void checkusersettings();
     void checkNotMadeKeepsWhatWasTyped_data();
     void checkNotMadeKeepsWhatWasTyped();
+    void logInAgainKeepsTheUser_data();
+    void logInAgainKeepsTheUser();
 
 private:
     EnvGuard m_database{"QUILLMERE_DATABASE"};
@@ -387,6 +391,59 @@ void TestLogin::checkNotMadeKeepsWhatWasTyped()
     QVERIFY2(whole.match(shown->text).hasMatch(), qPrintable(shown->text));
     QVERIFY(stayed);
     QVERIFY(!m_user.Connected());
+}
+
+// The log-in's hours pass while the program runs: the dialog asks the same
+// user's password, his ID shown and not to be changed. The right one logs
+// him in anew (on the server, the ended log-in gone); a wrong one says so
+// and keeps the dialog, and Cancel then leaves him as he was.
+void TestLogin::logInAgainKeepsTheUser_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("again");
+    QTest::newRow("the right password") << testuser::kPassword << true;
+    QTest::newRow("a wrong one, then Cancel") << "nurse02" << false;
+}
+
+void TestLogin::logInAgainKeepsTheUser()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, again);
+    Clock::set(QDateTime(QDate(2026, 12, 16), QTime(7, 0)));
+    const auto clockBack = qScopeGuard([] { Clock::reset(); });
+    QCOMPARE(m_user.logIn(QStringLiteral("NURSE01"), testuser::kPassword), clsCurrentuser::LogInResult::LoggedIn);
+    Clock::advance(clsCurrentuser::kLogInHours * 3600 - 1);
+    QVERIFY(!m_user.logInTimeOver());
+    Clock::advance(1);
+    QVERIFY(m_user.logInTimeOver());
+
+    MessageScript ms;
+    bool idFixed = false;
+    bool stayed = false;
+    ms.expectModal(QStringLiteral("frmLogin"), [&](QDialog* dlg) {
+        auto* id = child<QLineEdit>(dlg, "txtUserID");
+        idFixed = id->text() == QLatin1String("NURSE01") && id->isReadOnly();
+        child<QLineEdit>(dlg, "txtPassword")->setText(password);
+        QTest::mouseClick(child<QPushButton>(dlg, "cmdOK"), Qt::LeftButton);
+        if (again)
+            return int(QDialog::Rejected); // the click must have accepted by itself
+        stayed = dlg->isVisible() && dlg->result() != QDialog::Accepted;
+        QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+        return int(QDialog::Rejected);
+    });
+    if (!again)
+        ms.expect(QStringLiteral("Invalid user ID or password."), vbOK).withTitle(QStringLiteral("Notification"));
+    QCOMPARE(m_user.logInAgain(), again);
+    ms.verifyDone();
+    QVERIFY(idFixed);
+    QVERIFY(stayed != again);
+    // Whatever the answer, the program works for the same user.
+    QVERIFY(m_user.Connected());
+    QCOMPARE(m_user.EmployeeCode(), QStringLiteral("NURSE01"));
+    QCOMPARE(m_user.logInTimeOver(), !again);
+    if (testdb::isPostgres())
+        QCOMPARE(testdb::owner().scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbloginsessions WHERE employeeid = 'NURSE01'")).toInt(),
+                 again ? 1 : 0);
 }
 
 QTEST_MAIN(TestLogin)

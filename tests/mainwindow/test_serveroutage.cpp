@@ -17,6 +17,7 @@
 #include "support/testowner.h"
 
 #include <QElapsedTimer>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -225,6 +226,45 @@ private slots:
         unlimited.dismiss();
         lift();
         QTRY_VERIFY_WITH_TIMEOUT(m.serverNotice().isEmpty(), kNoticeMs);
+        ms.verifyDone();
+    }
+
+    // A full server met by a user's action on the program's own connection:
+    // the notice within seconds, not at the next minute's timer, and gone
+    // within seconds of a free slot though the user does nothing; the
+    // window's controls stay where they were, notice or none.
+    void aFullServerMetByAnActionIsANoticeAtOnce()
+    {
+        mdiORMenu& m = started();
+        m.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.window()));
+        MessageScript ms;
+        frmSearch& list = form<frmSearch>();
+        list.Show();
+        ms.verifyDone();
+        QTest::qWait(200);
+        QPushButton* refresh = list.Command2;
+        const QPoint where = refresh->mapToGlobal(QPoint(0, 0));
+        const QRect area(m.MDIArea->mapToGlobal(QPoint(0, 0)), m.MDIArea->size());
+        Connection& owner = testdb::owner();
+        owner.execute(QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT 0").arg(testdb::appRole()));
+        const auto lift = [] { testdb::owner().execute(QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT -1").arg(testdb::appRole())); };
+        auto unlimited = qScopeGuard(lift);
+        const qlonglong pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        owner.execute(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+        ms.expectContaining(QStringLiteral("has no free connection"));
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        ms.verifyDone();
+        QTRY_VERIFY_WITH_TIMEOUT(m.serverNotice().contains(QLatin1String("has no free connection")), 5000);
+        QTest::qWait(200); // the window laid out again, had the notice moved anything
+        QCOMPARE(refresh->mapToGlobal(QPoint(0, 0)), where);
+        QCOMPARE(QRect(m.MDIArea->mapToGlobal(QPoint(0, 0)), m.MDIArea->size()), area);
+
+        unlimited.dismiss();
+        lift();
+        QTRY_VERIFY_WITH_TIMEOUT(m.serverNotice().isEmpty(), 5000);
+        QTest::qWait(200);
+        QCOMPARE(refresh->mapToGlobal(QPoint(0, 0)), where);
         ms.verifyDone();
     }
 };

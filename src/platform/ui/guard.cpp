@@ -5,7 +5,9 @@
 #include "platform/db/dbmessage.h"
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/servernotice.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QThread>
@@ -86,10 +89,127 @@ bool outageToldAlready(const QString& description)
     return false;
 }
 
+// The log-in, as the current-user component knows it.
+LogInHook gLogInOver = nullptr;
+LogInHook gLogInAgain = nullptr;
+bool gAskingLogIn = false;
+const char* const kKeptAfterLogIn = "quillmere.keptAfterLogInEnded";
+
+// The password is asked once the program's connection is out of its
+// transaction: a dialog inside one would hold the transaction, and the rows
+// it locked, while the user types. The refusal unwinds out of it first.
+void askLogInAgain()
+{
+    if (gAskingLogIn || !gLogInAgain)
+        return;
+    if (db().transactionDepth() > 0) {
+        QTimer::singleShot(50, qApp, &askLogInAgain);
+        return;
+    }
+    gAskingLogIn = true;
+    const auto asked = qScopeGuard([] { gAskingLogIn = false; });
+    gLogInAgain();
+}
+
+bool keptAfterLogIn(const QObject* o)
+{
+    return o && o->property(kKeptAfterLogIn).toBool();
+}
+
+QAction* commandOf(QObject* watched, QEvent* event);
+
+// Whether a press starts something the user asked for: a button, a menu's
+// command, a shortcut. Typing, moving about and opening a menu do not.
+bool startsAction(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut)
+        return (qobject_cast<QAction*>(watched) || qobject_cast<QShortcut*>(watched)) && !keptAfterLogIn(watched);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !w->isEnabled())
+        return false;
+    if (qobject_cast<QMenu*>(w)) {
+        QAction* a = commandOf(w, event);
+        return a && a->isEnabled() && !keptAfterLogIn(a);
+    }
+    auto* button = qobject_cast<QAbstractButton*>(w);
+    if (!button || keptAfterLogIn(button))
+        return false;
+    if (auto* tool = qobject_cast<QToolButton*>(button)) {
+        if (keptAfterLogIn(tool->defaultAction()))
+            return false;
+        // A drop-down only opens its menu.
+        if (tool->popupMode() == QToolButton::InstantPopup && tool->menu())
+            return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    }
+    return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+}
+
+// The first action after the log-in's time is over asks the password
+// instead of running: the server would refuse what it writes.
+class LogInWatch : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if (gAskingLogIn || !gLogInOver || !gLogInAgain
+            || (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick && t != QEvent::KeyPress && t != QEvent::Shortcut))
+            return false;
+        if (QApplication::activeModalWidget() || !startsAction(watched, event) || !gLogInOver())
+            return false;
+        qCWarning(lcHandlers) << "the log-in's time is over: its password is asked before the action";
+        askLogInAgain();
+        return true;
+    }
+};
+
 } // namespace
+
+void setLogInHooks(LogInHook over, LogInHook again)
+{
+    gLogInOver = over;
+    gLogInAgain = again;
+    static bool watching = false;
+    if (!watching && qApp) {
+        watching = true;
+        qApp->installEventFilter(new LogInWatch);
+    }
+}
+
+void keepAfterLogInEnded(QObject* command)
+{
+    if (command)
+        command->setProperty(kKeptAfterLogIn, true);
+}
+
+bool TakeUpEndedLogIn(const std::exception& e)
+{
+    if (!gLogInAgain || !dynamic_cast<const LogInEnded*>(&e))
+        return false;
+    qCWarning(lcHandlers).noquote() << "the log-in has ended:" << FailureDescription(&e);
+    askLogInAgain();
+    return true;
+}
 
 void ShowCommonError(const QString& description)
 {
+    // Called where a handler caught the failure: a refusal of the ended
+    // log-in asks the password rather than telling the IT department.
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& e) {
+            if (TakeUpEndedLogIn(e))
+                return;
+        } catch (...) {
+        }
+    }
+    // The program's own connection met the outage: the notice says so now
+    // and stays until a statement goes through.
+    servernotice::outage(servernotice::Channel::Session, description);
     if (outageToldAlready(description))
         return;
     gOutageBoxShowing = dbmessage::isOutage(description);

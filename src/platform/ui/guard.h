@@ -14,7 +14,9 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcHandlers)
 
-// The common error message for a failure with this description.
+// The common error message for a failure with this description. Called in
+// the catch block of a refusal because the log-in has ended, it asks the
+// password again instead (TakeUpEndedLogIn).
 void ShowCommonError(const QString& description);
 // What the common error message adds after a failure's words as shown: two
 // line breaks and "Please notify your IT department.", or nothing when the
@@ -39,6 +41,21 @@ void ReportFailure(const QString& description);
 // describes the one being handled (call it inside a catch block).
 void LogDroppedFailure(const char* where, const std::exception* e = nullptr);
 
+// The log-in the user works under, as the current-user component knows it:
+// `over` answers whether its time is over; `again` asks the same user's
+// password again over the work and answers whether he is logged in anew.
+// Until they are set, an ended log-in is reported as any other failure.
+using LogInHook = bool (*)();
+void setLogInHooks(LogInHook over, LogInHook again);
+// A command (a menu's action, or a button) that stays open to the user
+// after the log-in ended (Exit): it does not ask for the password first.
+void keepAfterLogInEnded(QObject* command);
+// When `e` is a refusal because the log-in has ended: asks the password
+// again (once the program's connection holds no transaction), instead of
+// the common error message, and answers true. The action is not done; the
+// user presses it again.
+bool TakeUpEndedLogIn(const std::exception& e);
+
 // Runs a handler. True when it ran through; false when it failed, after
 // the common error message has been shown.
 template <class F>
@@ -49,6 +66,8 @@ bool Guarded(F&& handler)
         std::forward<F>(handler)();
         return true;
     } catch (const std::exception& e) {
+        if (TakeUpEndedLogIn(e))
+            return false;
         description = FailureDescription(&e);
     } catch (...) {
         description = FailureDescription(nullptr);

@@ -1,5 +1,7 @@
 #include "platform/ui/serverwait.h"
 
+#include "platform/ui/servernotice.h"
+
 #include "platform/db/session.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -170,8 +173,13 @@ void flushDisplay()
             xcb_flush(c);
 }
 
+// The failures under way when the outermost statement started: one more
+// when it ends means it failed.
+int gFailuresAtStart = 0;
+
 void statementStarts()
 {
+    gFailuresAtStart = std::uncaught_exceptions();
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app)
         return; // the command-line programs have no window
@@ -209,6 +217,10 @@ void statementStarts()
 
 void statementEnds()
 {
+    // The server answered the program's own connection: a notice that it
+    // could not be reached goes now, not at the next timer's tick.
+    if (std::uncaught_exceptions() <= gFailuresAtStart)
+        servernotice::answered(servernotice::Channel::Session);
     Watch& w = watch();
     {
         std::lock_guard<std::mutex> lock(w.lock);
