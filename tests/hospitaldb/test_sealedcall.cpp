@@ -14,6 +14,7 @@
 #include "support/cutproxy.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "support/testgroup.h"
 #include "support/testowner.h"
 
 #include <QtTest>
@@ -82,8 +83,12 @@ class TestSealedCall : public QObject {
     Q_OBJECT
 
 private slots:
+    // Most rows wait out the server's limits: CTest runs the program in
+    // groups side by side (tests/CMakeLists.txt).
     void init()
     {
+        if (!testgroup::takes(testgroup::ofCurrentTest()))
+            QSKIP("another group of this program runs it");
         if (!testdb::isPostgres())
             QSKIP("The calls and their cuts are the server's.");
         testdb::fresh();

@@ -9,8 +9,10 @@
 #include "platform/db/session.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -71,6 +73,58 @@ void dropPostgresDatabase()
     s.dbName.clear();
 }
 
+// PostgreSQL: the name of a database that holds the schema this program
+// makes and nothing else, made once on the server for every test program
+// of the same schema. Copying it costs the server a fraction of making the
+// schema anew, which every test program would otherwise do; the name
+// carries a digest of the schema's statements, so a program whose schema
+// differs makes a template of its own and never starts on another's.
+// No test connects to it (a database is copied only while no session is in
+// it), and it stays on the server for the next run.
+QString schemaTemplate(Connection& admin)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(QByteArray::number(hospitaldb::programSchemaVersion()));
+    for (const QString& statement : hospitaldb::schemaStatements(int(Engine::PostgreSQL)))
+        digest.addData(statement.toUtf8() + '\0');
+    const QString name = QStringLiteral("qmtest_schema_") + QString::fromLatin1(digest.result().toHex().left(16));
+    const auto exists = [&admin](const QString& db) {
+        return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {db}).toInt() > 0;
+    };
+    if (exists(name))
+        return name;
+    // One program makes it while the others of the run wait for it: under
+    // a lock of the server's, held by this session until it is made. It is
+    // made under another name and renamed once whole, so that a program
+    // that ends half-way leaves no template that lacks part of the schema.
+    constexpr qint64 kTemplateLock = 0x716d74656d706c; // any number of the tests' own
+    admin.execute(QStringLiteral("SELECT pg_advisory_lock(?)"), {kTemplateLock});
+    const auto unlock = qScopeGuard([&admin] {
+        try {
+            admin.execute(QStringLiteral("SELECT pg_advisory_unlock(?)"), {kTemplateLock});
+        } catch (const DbError&) {
+        }
+    });
+    if (exists(name))
+        return name;
+    const QString building = name + QStringLiteral("_making");
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+    admin.execute(QStringLiteral("CREATE DATABASE %1").arg(building));
+    {
+        QUrl url(state().serverSpec);
+        url.setPath(QLatin1Char('/') + building);
+        Connection maker(QStringLiteral("quillmere_test_template"));
+        maker.connect(url.toString());
+        hospitaldb::createOrUpgrade(maker);
+        maker.close();
+    }
+    // Nothing connects to it from now on, the server's own clean-up
+    // neither, which would hold up the copies.
+    admin.execute(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(building));
+    admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+    return name;
+}
+
 void prepare()
 {
     State& s = state();
@@ -87,7 +141,11 @@ void prepare()
         {
             Connection admin(QStringLiteral("quillmere_test_admin"));
             admin.connect(server);
-            admin.execute(QStringLiteral("CREATE DATABASE %1").arg(s.dbName));
+            // Copied file by file (the server's way for a small database):
+            // the copy written through the server's log costs it more.
+            const bool fileCopy = admin.scalar(QStringLiteral("SELECT current_setting('server_version_num')::int >= 150000")).toBool();
+            admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3")
+                              .arg(s.dbName, schemaTemplate(admin), fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
             admin.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(s.role));
         }
         std::atexit(dropPostgresDatabase);
@@ -99,7 +157,6 @@ void prepare()
         s.spec = url.toString();
         Connection& owner = ownerConnection();
         owner.connect(s.ownerSpec);
-        hospitaldb::createOrUpgrade(owner);
         hospitaldb::grantApplicationRole(owner, s.role);
         // As quillmere-dbsetup leaves it: a transaction of the program's that
         // idles between statements is ended by the server, in every test.

@@ -17,6 +17,7 @@
 #include "receivables/receivables_fixture.h"
 #include "shared/modReports.h"
 #include "support/cutproxy.h"
+#include "support/testgroup.h"
 #include "support/testowner.h"
 #include "support/testuser.h"
 
@@ -303,8 +304,12 @@ private:
 class TestCommitInDoubt : public QObject {
     Q_OBJECT
 private slots:
+    // Most rows wait for the server to end what a cut left: CTest runs the
+    // program in groups side by side (tests/CMakeLists.txt).
     void init()
     {
+        if (!testgroup::takes(testgroup::ofCurrentTest()))
+            QSKIP("another group of this program runs it");
         if (!testdb::isPostgres())
             QSKIP("PostgreSQL only (set QUILLMERE_TEST_DATABASE)");
         testdb::fresh();
