@@ -1,9 +1,9 @@
 #pragma once
 // The set-up the chart tests share: a clean start, the signed-in nurse at
 // the operating room, the re-validation dialog answered as a user, the
-// chart open on a patient without its deferred load (or a stand-in for it),
-// either while the list holds another patient, and the patient search
-// the chart's header and look-ups read through.
+// chart open on a patient without its deferred load, or a stand-in for it,
+// each while the list holds another patient, and the patient search the
+// chart's header and look-ups read through.
 #include "chart/chartpatient.h"
 #include "chart/frmFinal.h"
 #include "components/clsPatientSearch.h"
@@ -100,9 +100,11 @@ inline frmFinal& chartOn(const QString& idNum, const QString& hospNum = QString(
     chart.Load();
     chart.Timer1->stop();
     // The list has moved on to another patient: the chart and what it opens
-    // keep to the chart's own.
+    // keep to the chart's own. The numbers are copied first, since a caller
+    // may hand over the list's own.
+    const QString id = idNum, hosp = hospNum;
     setListPatient(otherListedPatient());
-    chart.SetPatientNumbers(hospNum, idNum);
+    chart.SetPatientNumbers(hosp, id);
     return chart;
 }
 
