@@ -322,7 +322,7 @@ void frmFinal::loadHeader()
 {
     // A load that fails leaves nothing of what was read before.
     m_own.header = {};
-    m_own.header = Header->Load_PatientInfo(m_own.search, m_own.companyName);
+    m_own.header = Header->Load_PatientInfo(HospitalNumber(), AdmissionNumber(), m_own.search, m_own.companyName);
 }
 
 void frmFinal::showPackage()

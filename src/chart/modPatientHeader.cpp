@@ -145,7 +145,8 @@ void PatientHeader::clear()
         b->clear();
 }
 
-PatientHeader::Learnt PatientHeader::Load_PatientInfo(clsPatientSearch& ps, const QString& visitAccount)
+PatientHeader::Learnt PatientHeader::Load_PatientInfo(const QString& hospNum, const QString& idNum, clsPatientSearch& ps,
+                                                      const QString& visitAccount)
 {
     Learnt learnt;
     QString philhealth;
@@ -154,10 +155,10 @@ PatientHeader::Learnt PatientHeader::Load_PatientInfo(clsPatientSearch& ps, cons
 
     // Read upper-cased: a visit number typed with a small "b" still loads
     // the visit.
-    const bool registration = isVisitNumber(txtId->text(), Qt::CaseInsensitive);
+    const bool registration = isVisitNumber(idNum, Qt::CaseInsensitive);
 
     if (!registration) {
-        QString id = txtId->text();
+        QString id = idNum;
         // The admission was read just now: no second read.
         if (ps.ValidateAdmission(id)) {
             AdmissionRecord& a = ps.Admission();
@@ -174,7 +175,7 @@ PatientHeader::Learnt PatientHeader::Load_PatientInfo(clsPatientSearch& ps, cons
             txtWt->setText(a.History.Weight);
 
             learnt.accountNum = a.Account.AccountNumber;
-            txtPxAccount->setText(Get_PatientCompany(txtId->text()));
+            txtPxAccount->setText(Get_PatientCompany(idNum));
             txtAge->setText(a.Age);
             txtRoom->setText(a.Room.RoomID);
             learnt.roomClass = a.Room.RoomClassID;
@@ -190,7 +191,7 @@ PatientHeader::Learnt PatientHeader::Load_PatientInfo(clsPatientSearch& ps, cons
             // The admission's patient came with it: read again only when
             // the chart names another hospital number.
             PatientRecord& master = ps.PatientMaster();
-            if (master.holds(txtPno->text()) || master.LoadPatient(txtPno->text())) {
+            if (master.holds(hospNum) || master.LoadPatient(hospNum)) {
                 const PatientRecord& m = master;
                 learnt.address = m.Address.CompleteAddress;
                 learnt.accountNum = m.Account.AccountNumber;
@@ -200,20 +201,20 @@ PatientHeader::Learnt PatientHeader::Load_PatientInfo(clsPatientSearch& ps, cons
             RecordSet diet = db().open(QStringLiteral("SELECT tbCoDiet.Diet, tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2"
                                                       " LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID"
                                                       " WHERE tbpatient2.Idnum = ?"),
-                                       {txtId->text()});
+                                       {idNum});
             txtAdiet->setText(diet.Eof() ? QString() : diet.Fields(QStringLiteral("Diet")).toString());
             run(hooks.enableOrdering);
         }
     } else {
         OutPatientVisit& v = ps.PatientClass().clsOutPatient();
-        QString id = txtId->text(), hosp = txtPno->text();
+        QString id = idNum, hosp = hospNum;
         // Read just now, with its patient: no second read.
         if (v.OpenOutPatient(id, hosp)) {
             learnt.roomClass = QStringLiteral("A");
-            if (clientProfile().outpatientRateH && Check_OPDRateTypeH(txtId->text()))
+            if (clientProfile().outpatientRateH && Check_OPDRateTypeH(idNum))
                 learnt.roomClass = QStringLiteral("H");
 
-            if (v.Patient.holds(txtPno->text()) || v.Patient.LoadPatient(txtPno->text())) {
+            if (v.Patient.holds(hospNum) || v.Patient.LoadPatient(hospNum)) {
                 const PatientRecord& p = v.Patient;
                 txtPatient->setText(patientName(p));
                 txtSex->setText(p.Sex);
@@ -231,7 +232,7 @@ PatientHeader::Learnt PatientHeader::Load_PatientInfo(clsPatientSearch& ps, cons
             const VisitHistory& h = v.OPDHistory;
             txtChiefComplaints->setText(h.ChiefComplaint);
             txtMannerOfAdmission->setText(h.HowAdmitted.Description);
-            txtHt->setText(Get_OutPatientHeight(txtId->text()));
+            txtHt->setText(Get_OutPatientHeight(idNum));
             txtWt->setText(h.Weight);
             txtDateAdmitted->setText(dateText(v.AdmissionDate, "mm/dd/yyyy"));
             txtDateDischarged->setText(dateText(v.DischargeDate, "mm/dd/yyyy"));
@@ -242,10 +243,10 @@ PatientHeader::Learnt PatientHeader::Load_PatientInfo(clsPatientSearch& ps, cons
         QString complaints = txtChiefComplaints->text();
         if (!complaints.trimmed().isEmpty())
             complaints += QStringLiteral("\r\n");
-        txtChiefComplaints->setText(complaints + Get_ConsultationComplaint(txtId->text().trimmed()));
+        txtChiefComplaints->setText(complaints + Get_ConsultationComplaint(idNum.trimmed()));
     }
 
-    RecordSet membership = db().call(QStringLiteral("Station..sp_Get_Patient_ADMTypeMembership"), {txtId->text().trimmed()});
+    RecordSet membership = db().call(QStringLiteral("Station..sp_Get_Patient_ADMTypeMembership"), {idNum.trimmed()});
     if (!membership.Eof()) {
         learnt.membership = membership.Fields(QStringLiteral("Membership")).toString();
         learnt.admType = membership.Fields(QStringLiteral("ADMType")).toString();
@@ -257,7 +258,7 @@ PatientHeader::Learnt PatientHeader::Load_PatientInfo(clsPatientSearch& ps, cons
         lblPhilhealth1->setText(QLatin1Char(' ') + (philhealth.trimmed().isEmpty() ? QStringLiteral("NON-PHIC") : philhealth.trimmed()));
     } else {
         RecordSet m2 = db().open(QStringLiteral("SELECT ISNULL(Philhealth, '0') AS Philhealth FROM PATIENT_DATA..tbMaster2 WHERE HospNum = ?"),
-                                 {txtPno->text().trimmed()});
+                                 {hospNum.trimmed()});
         if (!m2.Eof())
             philhealth = m2.Fields(QStringLiteral("Philhealth")).toString();
         lblPhilhealth1->setText(philhealth.trimmed() == QLatin1String("0") ? QStringLiteral(" NON-PHIC") : QStringLiteral(" WITH-PHIC"));
@@ -276,7 +277,7 @@ PatientHeader::Learnt PatientHeader::Load_PatientInfo(clsPatientSearch& ps, cons
     if (hooks.Get_PatientPackageInfo)
         hooks.Get_PatientPackageInfo();
     else
-        Get_PatientPackageInfo(txtId->text());
+        Get_PatientPackageInfo(idNum);
     run(hooks.Load_ORRooms);
     run(hooks.Clear_ScheduleEntry);
     run(hooks.Enable_RequestLists);

@@ -2,11 +2,13 @@
 // The chart's patient header: who the chart's patient is (name, sex, status,
 // birth date, age, diagnosis, account, room, dates, doctors, blood type,
 // diet, admission type, PhilHealth), the clinical boxes of the profile page,
-// and Load_PatientInfo, which fills them for the patient whose keys stand in
-// txtId (admission or visit number) and txtPno (hospital number) and answers
-// what else it read of that patient. The patient list's current-patient
-// globals are the list's alone: the header neither writes nor reads them,
-// since the chart may show another patient than the one picked in the list.
+// and Load_PatientInfo, which fills them for the patient whose keys it is
+// handed (the chart's own key: admission or visit number and hospital
+// number) and answers what else it read of that patient. The boxes txtId and
+// txtPno only show that key; what stands in them is never read back. The
+// patient list's current-patient globals are the list's alone: the header
+// neither writes nor reads them, since the chart may show another patient
+// than the one picked in the list.
 //
 // The header is a widget of its own so the chart can place it and tests can
 // drive it alone; the chart hands it the ordering side's steps (request
@@ -84,11 +86,13 @@ public:
         QString membership, admType; // PhilHealth membership and admission type
     };
 
-    // Fills the header, reading the patient into `search` (the chart's own
-    // patient search), and answers what it learnt of the patient. A visit's
+    // Fills the header for the admission or visit `idNum` of the patient
+    // `hospNum`, reading the patient into `search` (the chart's own patient
+    // search), and answers what it learnt of the patient. A visit's
     // account shows `visitAccount`, what the chart learnt of its own patient
     // when it opened. Database failures reach the caller.
-    Learnt Load_PatientInfo(clsPatientSearch& search, const QString& visitAccount);
+    Learnt Load_PatientInfo(const QString& hospNum, const QString& idNum, clsPatientSearch& search,
+                            const QString& visitAccount);
     // The visit's height from its history; "" when there is none. Never fails.
     static QString Get_OutPatientHeight(const QString& IdNum);
 

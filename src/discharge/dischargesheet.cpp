@@ -1,9 +1,9 @@
 #include "discharge/dischargesheet.h"
 
-#include "shared/windowlinks.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
 #include "discharge/frmSearchHCP.h"
+#include "discharge/modDischarge.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
@@ -61,7 +61,7 @@ QString DischargeSheet::Notification()
 
 QString DischargeSheet::Chart_IdNumber()
 {
-    return (chartLink().isLoaded() ? chartLink().admissionNumber() : gIdNum).trimmed();
+    return Chart_AdmissionNumber();
 }
 
 QPushButton* DischargeSheet::lblExit(int Index) const
@@ -338,16 +338,17 @@ void DischargeSheet::Form_Load()
     tabDcr->setTabEnabled(2, true);
     Set_DraftButtons();
     Prepare_SheetEntries();
-    Guarded([this] {
-        if (!Load_Patient())
-            return;
-        Get_ServerDate();
-        dtpOrder->setDate(gServerDate.date());
-        dtDocDate->setDate(gServerDate.date());
-        dtReceivedDate->setDate(gServerDate.date());
-        Take_ServerDate();
-        Load_DischargeSheet();
-    });
+    if (Require_OpenChart())
+        Guarded([this] {
+            if (!Load_Patient())
+                return;
+            Get_ServerDate();
+            dtpOrder->setDate(gServerDate.date());
+            dtDocDate->setDate(gServerDate.date());
+            dtReceivedDate->setDate(gServerDate.date());
+            Take_ServerDate();
+            Load_DischargeSheet();
+        });
     if (AllowPrintDraft())
         Show_PrintButtons();
 }

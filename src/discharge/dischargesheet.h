@@ -133,7 +133,8 @@ protected:
     bool Pick_Doctor(const QString& search, QLineEdit* box);
     void Clear_Sheet();
 
-    // The chart's admission (or visit) number, trimmed.
+    // The admission (or visit) number of the chart the sheet opens from,
+    // trimmed; throws when no chart is open.
     static QString Chart_IdNumber();
     // A field's text, "" for Null.
     static QString Field_Text(const RecordSet& rs, const char* field);

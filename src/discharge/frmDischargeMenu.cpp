@@ -214,20 +214,25 @@ void frmDischargeMenu::Form_Load()
     m_disposition.clear();
     Timer2->start();
     Timer2_Timer();
-    Guarded([this] {
-        Get_ServerDate();
-        const DischargePatient patient = Chart_DischargePatient();
-        m_admissionDate = patient.admissionDate;
-        txtADMDate->setText(m_admissionDate.toString(QStringLiteral("MM/dd/yyyy")));
-        txtADMTime->setText(m_admissionDate.toString(QStringLiteral("hh:mm:ss AP")));
-        if (m_admissionDate.isValid())
-            dtpDCR(0)->setDateTimeRange(m_admissionDate, gServerDate);
-        dtpDCR(0)->setDateTime(gServerDate);
-        txtOldRoom->setText(patient.room);
-        txtOldStation->setText(gStationName.toString());
-        // A transfer saved without touching the time happened now.
-        dtpTimeTransfer->setTime(gServerDate.time());
-    });
+    // The window keeps the patient of the chart it opens from: its saves are
+    // for that patient, whatever the chart or the patient list shows later.
+    m_patient = {};
+    if (Require_OpenChart())
+        Guarded([this] {
+            Get_ServerDate();
+            m_patient = Chart_DischargePatient();
+            const DischargePatient& patient = m_patient;
+            m_admissionDate = patient.admissionDate;
+            txtADMDate->setText(m_admissionDate.toString(QStringLiteral("MM/dd/yyyy")));
+            txtADMTime->setText(m_admissionDate.toString(QStringLiteral("hh:mm:ss AP")));
+            if (m_admissionDate.isValid())
+                dtpDCR(0)->setDateTimeRange(m_admissionDate, gServerDate);
+            dtpDCR(0)->setDateTime(gServerDate);
+            txtOldRoom->setText(patient.room);
+            txtOldStation->setText(gStationName.toString());
+            // A transfer saved without touching the time happened now.
+            dtpTimeTransfer->setTime(gServerDate.time());
+        });
     // The window offers the room transfer only, whichever rights opened it.
     const bool discharge = Check_UserRights(UserRight::Discharge);
     const bool transfer = Check_UserRights(UserRight::RoomTransfer);
@@ -343,10 +348,20 @@ bool frmDischargeMenu::Check_DischargeDate(const QDateTime& admissionDate) const
     return admissionDate.isValid() && when >= admitted && when <= gServerDate;
 }
 
+bool frmDischargeMenu::Has_Patient() const
+{
+    if (!m_patient.idNum.trimmed().isEmpty())
+        return true;
+    MsgBox(NoChartPatientMessage(), vbExclamation, kNotification);
+    return false;
+}
+
 void frmDischargeMenu::Save_Discharge()
 {
+    if (!Has_Patient())
+        return;
     try {
-        const DischargePatient patient = Chart_DischargePatient();
+        const DischargePatient patient = Read_DischargePatient(m_patient);
         const RecordSet order = db().call(QStringLiteral("STATION..Nurse_CheckDischargeNotice"), {patient.idNum});
         if (order.Eof()) {
             MsgBox(QStringLiteral("You are not allowed to discharge this patient. Please process/send first the Discharge Order to "
@@ -415,6 +430,8 @@ void frmDischargeMenu::Save_Discharge()
 
 void frmDischargeMenu::Save_Transfer()
 {
+    if (!Has_Patient())
+        return;
     const QString typed = txtNewRoom->text().trimmed();
     if (typed.isEmpty()) {
         MsgBox(QStringLiteral("Can't save a blank new room."), vbInformation, kNotification);
@@ -438,7 +455,7 @@ void frmDischargeMenu::Save_Transfer()
     QDateTime discharged;
     const bool moved = Guarded([&] {
         Get_ServerDate();
-        const DischargePatient patient = Chart_DischargePatient();
+        const DischargePatient patient = Read_DischargePatient(m_patient);
         Transaction t;
         // Another workstation may have discharged the patient since the
         // window opened.
@@ -460,16 +477,21 @@ void frmDischargeMenu::Save_Transfer()
     if (!moved)
         return;
     MsgBox(QStringLiteral("Patient Successfully Transfered to ") + room + QStringLiteral("."), vbInformation, kNotification);
+    const QString idNum = m_patient.idNum.trimmed();
     Unload();
-    chartLink().showNewRoom(room);
+    // The chart shows the new room only while it still shows the patient moved.
+    const ChartLink& chart = chartLink();
+    if (chart.isLoaded() && chart.admissionNumber().trimmed() == idNum)
+        chart.showNewRoom(room);
 }
 
 bool Refuse_DischargedTransfer()
 {
+    if (!Require_OpenChart())
+        return true;
     QDateTime discharged;
     const bool read = Guarded([&] {
-        const ChartLink& chart = chartLink();
-        discharged = dischargedOn(chart.isLoaded() ? chart.admissionNumber() : gIdNum, false);
+        discharged = dischargedOn(Chart_AdmissionNumber(), false);
     });
     if (discharged.isValid())
         refuseDischarged(discharged);

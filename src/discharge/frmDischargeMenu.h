@@ -2,6 +2,7 @@
 // "Discharges /Room Transfer": moves the chart's in-patient to another room
 // and, behind its hidden tab, discharges a patient whose discharge order
 // Billing has processed.
+#include "discharge/modDischarge.h"
 #include "platform/ui/form.h"
 
 #include <QDateTime>
@@ -58,9 +59,14 @@ protected:
 
 private:
     bool Check_DischargeDate(const QDateTime& admissionDate) const;
+    // True when the window holds the chart's patient; tells the user
+    // otherwise.
+    bool Has_Patient() const;
     void Save_Discharge();
     void Save_Transfer();
 
+    // The chart's patient as the window opened: empty when it could not be read.
+    DischargePatient m_patient;
     QString m_result;
     QString m_disposition;
     QDateTime m_admissionDate;
@@ -72,6 +78,6 @@ private:
 };
 
 // True, after telling the user why, when the chart's patient was discharged
-// (or that could not be read): the window, which offers the room transfer
-// only, is not opened for him.
+// (or that could not be read, or no chart is open): the window, which offers
+// the room transfer only, is not opened for him.
 bool Refuse_DischargedTransfer();

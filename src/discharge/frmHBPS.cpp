@@ -195,7 +195,7 @@ void frmHBPS::buildControls(QWidget* w)
 void frmHBPS::Form_Load()
 {
     m_patient = {};
-    if (Guarded([this] { m_patient = Chart_DischargePatient(); }))
+    if (Require_OpenChart() && Guarded([this] { m_patient = Chart_DischargePatient(); }))
         Show_Order();
 }
 
@@ -330,6 +330,10 @@ void frmHBPS::Command1_Click(int Index)
 
 void frmHBPS::Send_Order(const QString& status)
 {
+    if (m_patient.idNum.trimmed().isEmpty()) {
+        MsgBox(NoChartPatientMessage(), vbExclamation, kNotification);
+        return;
+    }
     try {
         Get_ServerDate();
         const QDateTime ordered(dtpOrder->date(), dtpOrderTime->time());
@@ -340,8 +344,6 @@ void frmHBPS::Send_Order(const QString& status)
         if (signer.isEmpty())
             return;
         const DischargePatient& patient = m_patient;
-        if (patient.idNum.trimmed().isEmpty())
-            return;
         Get_ServerDate();
         Transaction t;
         // Only the order the window shows is sent: one another workstation

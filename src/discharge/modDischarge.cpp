@@ -7,21 +7,58 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/vb.h"
 #include "platform/ui/form.h"
-#include "shared/globals.h"
+#include "platform/ui/msgbox.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 
-DischargePatient Chart_DischargePatient()
+#include <stdexcept>
+
+namespace {
+
+const ChartLink& openChart()
 {
     const ChartLink& chart = chartLink();
+    if (!chart.isLoaded())
+        throw std::runtime_error(NoChartPatientMessage().toStdString());
+    return chart;
+}
+
+} // namespace
+
+QString NoChartPatientMessage()
+{
+    return QStringLiteral("No patient's chart is open: open this window from the patient's chart.");
+}
+
+bool Require_OpenChart()
+{
+    if (chartLink().isLoaded())
+        return true;
+    MsgBox(NoChartPatientMessage(), vbExclamation, QStringLiteral("Notification"));
+    return false;
+}
+
+QString Chart_AdmissionNumber()
+{
+    return openChart().admissionNumber().trimmed();
+}
+
+DischargePatient Chart_DischargePatient()
+{
+    const ChartLink& chart = openChart();
     DischargePatient p;
-    p.idNum = chart.isLoaded() ? chart.admissionNumber() : gIdNum;
-    p.hospNum = chart.isLoaded() ? chart.hospitalNumber() : gHospNum;
-    p.name = chart.isLoaded() ? chart.patientName() : gPatientName;
-    p.room = chart.isLoaded() ? chart.room() : gRoomID;
+    p.idNum = chart.admissionNumber();
+    p.hospNum = chart.hospitalNumber();
+    p.name = chart.patientName();
+    p.room = chart.room();
+    return Read_DischargePatient(p);
+}
+
+DischargePatient Read_DischargePatient(DischargePatient p)
+{
     p.visit = isVisitNumber(p.idNum);
     // Read afresh into a search of its own: the shared search holds the
     // patient list's pick.

@@ -26,9 +26,24 @@ struct DischargePatient {
     QString patientType() const { return visit ? QStringLiteral("O") : QStringLiteral("I"); }
 };
 
-// Reads the chart's patient afresh through the patient search (admission
-// or visit); errors reach the caller.
+// The patient of the chart the discharge windows open from, read through
+// the chart's link and then afresh (admission or visit) into a search of its
+// own. The windows open only from a chart: with none open there is no
+// patient, and this throws rather than take the patient list's pick.
+// Errors reach the caller.
 DischargePatient Chart_DischargePatient();
+// Reads afresh the admission or visit `p` names (its numbers, name and room
+// kept as handed over); errors reach the caller.
+DischargePatient Read_DischargePatient(DischargePatient p);
+// What a discharge window says when it holds no patient: it was opened
+// with no chart open.
+QString NoChartPatientMessage();
+// True when a chart is open for the discharge windows to take their patient
+// from; tells the user otherwise, in plain words.
+bool Require_OpenChart();
+// The admission or visit number of the chart the windows open from,
+// trimmed; throws when no chart is open.
+QString Chart_AdmissionNumber();
 
 // The chart's action bar: the discharge order (4), the discharge and
 // room-transfer window (6) and the instruction sheet (12).

@@ -8,6 +8,7 @@
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/frmSearchAdmitted.h"
 #include "mainwindow/mdiORMenu.h"
+#include "mainwindow/patientlistparts.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/windowlinks.h"
 
@@ -43,6 +44,7 @@ void registerMainLinks()
         return l.AdmissionNumberAt(l.CurrentRow());
     };
     list.search = [] { form<frmSearch>().Command1_Click(); };
+    list.takePatient = [](const QString& hospNum, const QString& idNum) { return patientlist::takePatient(hospNum, idNum); };
 
     MainWindowLink& main = mainWindowLink();
     main.checkScheduleRequests = [] {

@@ -7,6 +7,7 @@
 #include "platform/ui/form.h"
 #include "platform/vb/vb.h"
 #include "components/clsPatientSearch.h"
+#include "hospitaldb/visitnumber.h"
 #include "shared/clientprofile.h"
 #include "shared/globals.h"
 #include "shared/listpatient.h"
@@ -301,6 +302,31 @@ bool selectRow(const FlexGrid& g, int row, bool inPatients, bool* failed)
     } catch (const std::exception& e) {
         if (failed)
             *failed = true;
+        clearPatient();
+        Show_Error(e);
+        return false;
+    }
+    if (!found) {
+        clearPatient();
+        return false;
+    }
+    setListPatient(p);
+    enablePatientCommands(true);
+    return true;
+}
+
+bool takePatient(const QString& hospNum, const QString& idNum)
+{
+    const QString id = idNum.trimmed();
+    const bool inPatient = !isVisitNumber(id, Qt::CaseInsensitive);
+    ListPatient p;
+    bool found = false;
+    try {
+        // A visit is read for its own patient only; an admission is checked
+        // against the hospital number here.
+        found = !id.isEmpty() && !hospNum.trimmed().isEmpty() && readPatient(hospNum, idNum, inPatient, p)
+            && (!inPatient || vb::Trim(gPatientSearch->Admission().HospitalNumber) == vb::Trim(hospNum));
+    } catch (const std::exception& e) {
         clearPatient();
         Show_Error(e);
         return false;

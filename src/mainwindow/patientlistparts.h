@@ -89,6 +89,13 @@ void enablePatientCommands(bool on);
 // found.
 bool selectRow(const FlexGrid& g, int row, bool inPatients, bool* failed = nullptr);
 
+// Makes the patient `hospNum` with admission or visit `idNum` (a visit when
+// the number ends in "B") the list's patient, read whole as a row is, for a
+// window that hands a patient on without the list. When the numbers are
+// empty, the admission or visit is not that patient's, or the read fails
+// (reported), the list has no patient. True when found.
+bool takePatient(const QString& hospNum, const QString& idNum);
+
 // The list has no patient: a new search, another patient type, a row that
 // does not validate. The patient commands stay as they are and refuse
 // until a patient is picked.

@@ -145,6 +145,11 @@ struct PatientListLink {
     LinkFn<QString()> currentAdmissionNumber{"patientList.currentAdmissionNumber"};
     // Searches the list again as its search button does.
     LinkFn<void()> search{"patientList.search"};
+    // Makes the patient of these numbers the list's patient, read whole as a
+    // picked row is (an admission, or a visit when the number ends in "B");
+    // the list holds none when the numbers are empty, name no admission or
+    // visit of that patient, or cannot be read (reported). True when found.
+    LinkFn<bool(const QString& hospNum, const QString& idNum)> takePatient{"patientList.takePatient"};
 };
 PatientListLink& patientListLink();
 

@@ -128,7 +128,7 @@ bool frmDCRInstructionMedicationSheetNew::Load_Patient()
     const QString idNum = Chart_IdNumber();
     if (!isVisitNumber(idNum))
         return Load_Admission(idNum);
-    const QString hospNum = (chartLink().isLoaded() ? chartLink().hospitalNumber() : gHospNum).trimmed();
+    const QString hospNum = chartLink().hospitalNumber().trimmed();
     // The sheet's own patient and visit, read into a search of its own: the
     // shared search holds the patient list's pick.
     clsPatientSearch own;

@@ -1,8 +1,9 @@
 #pragma once
 // The set-up the chart tests share: a clean start, the signed-in nurse at
 // the operating room, the re-validation dialog answered as a user, the
-// chart open on a patient without its deferred load, and the patient search
-// the chart's header and look-ups read through.
+// chart open on a patient without its deferred load, or a stand-in for it,
+// each while the list holds another patient, and the patient search the
+// chart's header and look-ups read through.
 #include "chart/chartpatient.h"
 #include "chart/frmFinal.h"
 #include "components/clsPatientSearch.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/form.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
+#include "shared/listpatient.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
@@ -67,13 +69,42 @@ inline void signAs(MessageScript& ms, const QString& id)
     });
 }
 
+// Another patient, whole, as the patient list sets it when a nurse picks a
+// row: what the list holds while the chart shows its own patient. No
+// fixture patient has these numbers, so whatever reads the list's patient
+// instead of its chart's finds nothing, or saves under a number no test
+// expects.
+inline ListPatient otherListedPatient()
+{
+    ListPatient p;
+    p.hospNum = QStringLiteral("H-LISTED");
+    p.idNum = QStringLiteral("LISTED01");
+    p.patientType = QStringLiteral("I");
+    p.name = QStringLiteral("LISTED, OTHER PATIENT");
+    p.address = QStringLiteral("ELSEWHERE");
+    p.sex = QStringLiteral("M");
+    p.attendingDoctorName = QStringLiteral("OTHER, DOCTOR");
+    p.roomClass = QStringLiteral("B");
+    p.roomID = QStringLiteral("999");
+    p.roomRate = QStringLiteral("1");
+    p.admissionDate = QStringLiteral("01/01/2000");
+    p.accountNum = QStringLiteral("H-LISTED");
+    p.companyName = QStringLiteral("PERSONAL");
+    return p;
+}
+
 // The chart, open on an admission or visit without its deferred load.
 inline frmFinal& chartOn(const QString& idNum, const QString& hospNum = QString())
 {
     frmFinal& chart = form<frmFinal>();
     chart.Load();
     chart.Timer1->stop();
-    chart.SetPatientNumbers(hospNum, idNum);
+    // The list has moved on to another patient: the chart and what it opens
+    // keep to the chart's own. The numbers are copied first, since a caller
+    // may hand over the list's own.
+    const QString id = idNum, hosp = hospNum;
+    setListPatient(otherListedPatient());
+    chart.SetPatientNumbers(hosp, id);
     return chart;
 }
 
@@ -123,16 +154,18 @@ inline clsPatientSearch* installPatientSearch()
     return search;
 }
 
-// The chart a page built on its own asks for its patient: the one the
-// current-patient globals name when asked, as a test sets them.
-class GlobalsChart : public ChartPatient {
+// The chart a page built on its own is handed: it holds a patient of its
+// own, which the test names, and never reads the list's.
+class StandInChart : public ChartPatient {
 public:
-    QString AdmissionNumber() const override { return gIdNum; }
-    QString HospitalNumber() const override { return gHospNum; }
-    QString PatientName() const override { return gPatientName; }
-    QString DateAdmitted() const override { return gAdmissionDate; }
-    QString Room() const override { return gRoomID; }
-    QString Sex() const override { return gPatientSex; }
+    QString idNum, hospNum, name, dateAdmitted, room, sex;
+
+    QString AdmissionNumber() const override { return idNum; }
+    QString HospitalNumber() const override { return hospNum; }
+    QString PatientName() const override { return name; }
+    QString DateAdmitted() const override { return dateAdmitted; }
+    QString Room() const override { return room; }
+    QString Sex() const override { return sex; }
     QString Age() const override { return QString(); }
     QString AdmittingDiagnosis() const override { return QString(); }
     QString ChiefComplaints() const override { return QString(); }
@@ -141,9 +174,16 @@ public:
     void ShowProgress(int) override { }
 };
 
-inline GlobalsChart& globalsChart()
+// The stand-in on the admission or visit `idNum` of `hospNum`, its other
+// particulars empty, while the list holds another patient: a page that
+// reads the list's patient saves, shows or prints for the wrong one.
+inline StandInChart& standInChart(const QString& idNum, const QString& hospNum = QString())
 {
-    static GlobalsChart chart;
+    static StandInChart chart;
+    chart = StandInChart();
+    chart.idNum = idNum;
+    chart.hospNum = hospNum;
+    setListPatient(otherListedPatient());
     return chart;
 }
 

@@ -400,6 +400,37 @@ private slots:
         QCOMPARE(chart.AccountNumber(), QStringLiteral("H2"));
     }
 
+    // The header is read again for the chart's own patient, whatever was
+    // put in its number boxes meanwhile: they only show the chart's key.
+    void headerReadsTheChartsOwnPatient_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("another admission in the admission box") << "txtId"
+                                                                << "A2";
+        QTest::newRow("a visit in the admission box") << "txtId"
+                                                      << "V1B";
+        QTest::newRow("another patient in the hospital number box") << "txtPno"
+                                                                    << "H2";
+    }
+    void headerReadsTheChartsOwnPatient()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        listWithRow(0, QStringLiteral("A1")).lblProcedures_Click(0);
+        settle();
+        frmFinal& chart = form<frmFinal>();
+        chart.window()->findChild<QLineEdit*>(box)->setText(typed);
+        chart.ReloadHeader();
+        QCOMPARE(::box("txtPatient"), QStringLiteral("SANTOS, ANA CRUZ"));
+        QCOMPARE(::box("txtRoom"), QStringLiteral("301"));
+        QCOMPARE(::box("txtDateAdmitted"), QStringLiteral("03/01/2024 08:30:00 AM"));
+        QCOMPARE(::box("txtAdiet"), QStringLiteral("SOFT DIET"));
+        QCOMPARE(::box("txtBloodType"), QStringLiteral("O+"));
+        QCOMPARE(chart.Address(), QStringLiteral("PASIG"));
+        QCOMPARE(chart.RoomClass(), QStringLiteral("C"));
+    }
+
     // The wheel scrolls every shown grid of the chart under the pointer by
     // one row (a grid laid over the cart as well as the cart), and no grid
     // when the pointer is over none.

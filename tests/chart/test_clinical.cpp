@@ -13,7 +13,6 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/globals.h"
-#include "support/listpatientfixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "support/testuser.h"
@@ -41,6 +40,7 @@ class TestClinical : public QObject {
 
     clsPatientSearch* m_search = nullptr;
     FakeResults m_results;
+    chartfixture::StandInChart* chart = nullptr; // the page's chart
     std::unique_ptr<pgClinicalSummary> page;
 
 private slots:
@@ -65,11 +65,10 @@ private slots:
         visit({"V1B", "H1", at(2023, 6, 4, 8), {}, {}, "", {}, {}, {}, "PAY", "D1", {}});
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint, FinalDiagnosis) "
                                     "VALUES ('A0', 'PNEUMONIA', 'COUGH', 'CAP')"));
-        listfixture::set(&ListPatient::idNum, QStringLiteral("A1"));
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H1"));
-        QString id = gIdNum;
+        QString id = QStringLiteral("A1");
         QVERIFY(m_search->ValidateAdmission(id));
-        page = std::make_unique<pgClinicalSummary>(chartfixture::globalsChart());
+        chart = &chartfixture::standInChart(QStringLiteral("A1"), QStringLiteral("H1"));
+        page = std::make_unique<pgClinicalSummary>(*chart);
     }
 
     void cleanup()
@@ -124,7 +123,7 @@ private slots:
 
     void emptyList()
     {
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H9"));
+        chart->hospNum = QStringLiteral("H9");
         page->Get_ConfinementPeriod();
         QCOMPARE(page->mshflexClin->Rows(), 2);
         QVERIFY(!page->mshflexClin->isEnabled());

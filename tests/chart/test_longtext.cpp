@@ -11,7 +11,6 @@
 #include "schedule/frmBuildORRooms.h"
 #include "shared/globals.h"
 #include "chart/chart_fixture.h"
-#include "support/listpatientfixture.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
@@ -35,8 +34,6 @@ private slots:
     {
         chartfixture::freshStart();
         chartfixture::signInNurseWithColleague();
-        listfixture::set(&ListPatient::idNum, QStringLiteral("240301"));
-        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
     }
 
     void cleanup() { Forms::destroyAll(); }
@@ -53,7 +50,7 @@ private slots:
     {
         QFETCH(int, length);
         QFETCH(bool, stored);
-        pgNursesNotes page(chartfixture::globalsChart());
+        pgNursesNotes page(chartfixture::standInChart(QStringLiteral("240301")));
         page.Load_NurseShifts();
         page.Get_NurseNotes();
         // A pasted text: typing it key by key would take the test minutes.

@@ -13,7 +13,6 @@
 #include "shared/modReports.h"
 #include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
-#include "support/listpatientfixture.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
@@ -79,9 +78,7 @@ private slots:
     {
         chartfixture::freshStart();
         chartfixture::signInNurseWithColleague();
-        listfixture::set(&ListPatient::idNum, kIdNum);
-        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
-        page = std::make_unique<pgNursesNotes>(chartfixture::globalsChart());
+        page = std::make_unique<pgNursesNotes>(chartfixture::standInChart(kIdNum));
     }
 
     void cleanup()

@@ -108,6 +108,8 @@ private slots:
         chartfixture::freshStart();
         chartfixture::signInNurse();
         rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|11|")); // updates profiles
+        // The list holds another patient meanwhile.
+        setListPatient(chartfixture::otherListedPatient());
         chart = std::make_unique<StandIn>();
         txtId = chart->txtId;
         txtADMDiagnosis = chart->txtADMDiagnosis;

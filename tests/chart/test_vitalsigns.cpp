@@ -17,7 +17,6 @@
 #include "shared/modReports.h"
 #include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
-#include "support/listpatientfixture.h"
 #include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/press.h"
@@ -66,6 +65,7 @@ class TestVitalSigns : public QObject {
     Q_OBJECT
 
 private:
+    chartfixture::StandInChart* chart = nullptr; // the page's chart
     std::unique_ptr<pgVitalSigns> page;
 
     // The grid row that holds an entry, -1 when none does.
@@ -95,9 +95,9 @@ private slots:
         chartfixture::freshStart();
         gSettings->LoadParameters();
         chartfixture::signInNurseWithColleague();
-        listfixture::set(&ListPatient::idNum, kIdNum);
         gAllowEditDeleteVitalSigns = true;
-        page = std::make_unique<pgVitalSigns>(chartfixture::globalsChart());
+        chart = &chartfixture::standInChart(kIdNum);
+        page = std::make_unique<pgVitalSigns>(*chart);
     }
 
     void cleanup()
@@ -247,7 +247,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
         installWidgetConventions();
-        listfixture::set(&ListPatient::admissionDate, Clock::today().addDays(-3).toString(QStringLiteral("MM/dd/yyyy")));
+        chart->dateAdmitted = Clock::today().addDays(-3).toString(QStringLiteral("MM/dd/yyyy"));
         page->Get_VitalSigns();
         page->show();
         page->activateWindow();
@@ -739,12 +739,12 @@ private slots:
     {
         testdb::reset(); // the demo hospital brings its own nurses
         hospitaldb::loadDemoData(testdb::owner());
-        listfixture::set(&ListPatient::idNum, db().scalar(QStringLiteral("SELECT MIN(IDNUM) FROM STATION..TBNURSEVITALSIGNS")).toString());
-        QVERIFY(!gIdNum.isEmpty());
+        chart->idNum = db().scalar(QStringLiteral("SELECT MIN(IDNUM) FROM STATION..TBNURSEVITALSIGNS")).toString();
+        QVERIFY(!chart->idNum.isEmpty());
         page->Get_VitalSigns();
         QVERIFY(page->mshflexProcessed3->Rows() >= 3);
         QVERIFY(!page->mshflexProcessed3->TextMatrix(1, 7).isEmpty());
-        QVERIFY(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseNotes WHERE IdNum = ?"), {gIdNum}).toInt() > 0);
+        QVERIFY(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseNotes WHERE IdNum = ?"), {chart->idNum}).toInt() > 0);
     }
 
     // The printed report: the patient's particulars and the entries.
@@ -752,9 +752,9 @@ private slots:
     {
         gHospitalName = QStringLiteral("ST. BRIGID GENERAL HOSPITAL");
         gHospitalAddress = QStringLiteral("12 MABINI ST., MALOLOS");
-        listfixture::set(&ListPatient::name, QStringLiteral("DELA CRUZ, JUAN SANTOS"));
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("000101"));
-        listfixture::set(&ListPatient::roomID, QStringLiteral("301"));
+        chart->name = QStringLiteral("DELA CRUZ, JUAN SANTOS");
+        chart->hospNum = QStringLiteral("000101");
+        chart->room = QStringLiteral("301");
         addEntry(QDateTime(QDate(2026, 3, 15), QTime(8, 0)), QStringLiteral("130/85"), QStringLiteral("NURSE02"),
                  QStringLiteral("3"), QStringLiteral("Every 2 hours"));
         addEntry(QDateTime(QDate(2026, 3, 14), QTime(20, 0)), QStringLiteral("120/80"), QStringLiteral("NURSE01"));

@@ -5,6 +5,7 @@
 #include "orders/orders_fixture.h"
 
 #include "discharge/frmHBPS.h"
+#include "discharge/modDischarge.h"
 #include "shared/dischargeorderstatus.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
@@ -475,6 +476,23 @@ private slots:
         f.Timer1_Timer();
         ms.verifyDone();
         QVERIFY(!f.isLoaded());
+    }
+
+    // The order is the chart's patient's: opened with no chart open while
+    // the list holds the patient, it holds no patient and sends nothing.
+    void noChartNoOrder()
+    {
+        m_session.open().Unload();
+        QCOMPARE(gIdNum, QStringLiteral("A1"));
+        MessageScript ms;
+        ms.expect(NoChartPatientMessage(), vbOK);
+        frmHBPS& f = form<frmHBPS>();
+        f.Load();
+        ms.verifyDone();
+        ms.expect(NoChartPatientMessage(), vbOK);
+        ui::press(f.window(), QStringLiteral("Command1_1"));
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseDischargeNotice")), 0);
     }
 
     // A visit's order is an out-patient's, whatever the patient list shows.

@@ -6,6 +6,7 @@
 
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmSearchHCP.h"
+#include "discharge/modDischarge.h"
 #include "platform/db/clock.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
@@ -234,6 +235,28 @@ private slots:
         ui::press(f.window(), QStringLiteral("lblExit_2"));
         ms.verifyDone();
         QVERIFY(f.isLoaded());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseDischargeInstructions")), 0);
+    }
+
+    // The sheet is the chart's patient's: opened with no chart open while
+    // the list holds the patient, it names no patient and saves nothing.
+    void noChartNoSheet()
+    {
+        m_session.open().Unload();
+        QCOMPARE(gIdNum, QStringLiteral("A1"));
+        MessageScript ms;
+        ms.expect(NoChartPatientMessage(), vbOK);
+        auto& f = form<frmDCRInstructionMedicationSheet>();
+        f.Load();
+        f.window()->show();
+        ms.verifyDone();
+        QVERIFY(f.txtIDnum->text().isEmpty());
+        QVERIFY(f.txtName->text().isEmpty());
+        f.txtDCRInstructions->setPlainText(QStringLiteral("REST"));
+        f.txtDCRMedications->setPlainText(QStringLiteral("NONE"));
+        ms.expect(QStringLiteral("There is no admitted patient to save the discharge instructions for."), vbOK);
+        ui::press(f.window(), QStringLiteral("lblExit_2"));
+        ms.verifyDone();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseDischargeInstructions")), 0);
     }
 

@@ -141,6 +141,54 @@ private slots:
         QCOMPARE(m_session.chart->Room(), QStringLiteral("ICU2"));
     }
 
+    // The window moves the patient of the chart it opened from, whoever the
+    // list holds: with no chart open it holds no patient and moves nobody,
+    // the list's patient included; when the chart goes on to another patient
+    // while it is open, it still moves its own, and that other chart keeps
+    // its room.
+    void movesOnlyItsChartsPatient_data()
+    {
+        QTest::addColumn<bool>("chartOpen");
+        QTest::newRow("no chart open, the list on the patient") << false;
+        QTest::newRow("the chart gone on to another patient") << true;
+    }
+    void movesOnlyItsChartsPatient()
+    {
+        QFETCH(bool, chartOpen);
+        frmFinal& chart = m_session.open();
+        MessageScript ms;
+        if (!chartOpen) {
+            chart.Unload();
+            QCOMPARE(gIdNum, QStringLiteral("A1"));
+            ms.expect(NoChartPatientMessage(), vbOK);
+        }
+        frmDischargeMenu& f = form<frmDischargeMenu>();
+        f.Load();
+        f.window()->show();
+        ms.verifyDone();
+        if (chartOpen) {
+            chart.SetPatientNumbers(QStringLiteral("H1"), QStringLiteral("V1B"));
+            chart.Timer1_Timer();
+            setListPatient(chartfixture::otherListedPatient());
+            QCOMPARE(chart.Room(), QStringLiteral("ER/OPD"));
+        }
+        ui::typeInto(f.window(), QStringLiteral("txtNewRoom"), QStringLiteral("ICU2"));
+        if (chartOpen) {
+            ms.expect(QStringLiteral("Are you sure you want to Transfer this patient  to Room ICU2?"), vbYes);
+            chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+            ms.expect(QStringLiteral("Patient Successfully Transfered to ICU2."), vbOK);
+        } else {
+            ms.expect(NoChartPatientMessage(), vbOK);
+        }
+        ui::press(f.window(), QStringLiteral("cmdTransfer_0"));
+        ms.verifyDone();
+        QCOMPARE(roomOf(), chartOpen ? QStringLiteral("ICU2") : QStringLiteral("301"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbRoomTransfer WHERE IdNum = 'A1'")), chartOpen ? 1 : 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbRoomTransfer WHERE IdNum <> 'A1'")), 0);
+        if (chartOpen)
+            QCOMPARE(chart.Room(), QStringLiteral("ER/OPD"));
+    }
+
     // What the transfer refuses; the patient stays in his room.
     void transferRefused_data()
     {

@@ -9,7 +9,6 @@
 #include "platform/ui/flexgrid.h"
 #include "results_fixture.h"
 #include "shared/globals.h"
-#include "support/listpatientfixture.h"
 #include "support/messagescript.h"
 #include "support/testuser.h"
 
@@ -111,13 +110,11 @@ private slots:
                   at(2024, 3, 2, 9), QStringLiteral("R1"), QStringLiteral("<p>Clear lungs.</p>"));
         radiology(QStringLiteral("RADIOLOGY..tbCTResult"), QStringLiteral("A1"), QStringLiteral("C-1"), QStringLiteral("CRANIAL CT"),
                   at(2024, 3, 3, 9), QStringLiteral("R1"), QStringLiteral("No bleed."));
-        listfixture::set(&ListPatient::idNum, QStringLiteral("A1"));
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H1"));
-        QString id = gIdNum;
+        QString id = QStringLiteral("A1");
         QVERIFY(search->ValidateAdmission(id));
         MessageScript ms;
         {
-            pgClinicalSummary page(chartfixture::globalsChart());
+            pgClinicalSummary page(chartfixture::standInChart(QStringLiteral("A1"), QStringLiteral("H1")));
             page.Get_ConfinementPeriod();
             page.mshflexClin->setRow(1);
             page.cmdClinical_Click(0);

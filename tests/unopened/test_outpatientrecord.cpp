@@ -5,6 +5,8 @@
 #include "unopened/outpatientrecord_fixture.h"
 
 #include "unopened/frmPastConsultaion.h"
+#include "unopened/handover.h"
+#include "platform/vb/vb.h"
 #include "support/listpatientfixture.h"
 #include "support/scenario.h"
 #include "platform/ui/flexgrid.h"
@@ -146,6 +148,7 @@ private slots:
         // so no patient is current any more.
         QVERIFY(value(QStringLiteral("SELECT DateTimeTransferred FROM PATIENT_DATA..tbERMaster WHERE IdNum = 'V1B'")).isNull());
         QVERIFY(gIdNum.isEmpty());
+        QCOMPARE(listPatient(), ListPatient());
     }
 
     // A visit waiting for admission loads without the admission question;
@@ -556,6 +559,46 @@ private slots:
         ms.verifyDone();
     }
 
+    // A window hands the list a whole patient or none: the numbers of a
+    // visit of that patient bring the visit and its patient, read as the list
+    // reads a picked row; numbers that name no visit of that patient leave
+    // nothing of the patient the list held.
+    void handOverIsWholeOrNone_data()
+    {
+        QTest::addColumn<QString>("hospNum");
+        QTest::addColumn<QString>("idNum");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("a past visit of the patient") << "H1"
+                                                     << "V0B" << true;
+        QTest::newRow("the visit of another patient") << "H9"
+                                                      << "V0B" << false;
+        QTest::newRow("no such visit") << "H1"
+                                       << "V9B" << false;
+        QTest::newRow("no numbers") << ""
+                                    << "" << false;
+    }
+    void handOverIsWholeOrNone()
+    {
+        QFETCH(QString, hospNum);
+        QFETCH(QString, idNum);
+        QFETCH(bool, found);
+        erVisit(QStringLiteral("V0B"), at(2024, 1, 10, 9, 15));
+        unopened::handOver(hospNum, idNum);
+        if (!found) {
+            QCOMPARE(listPatient(), ListPatient());
+            return;
+        }
+        const ListPatient& p = listPatient();
+        QCOMPARE(p.hospNum, QStringLiteral("H1"));
+        QCOMPARE(p.idNum, QStringLiteral("V0B"));
+        QCOMPARE(p.patientType, QStringLiteral("O"));
+        QCOMPARE(p.name, QStringLiteral("SANTOS, ANA CRUZ"));
+        QCOMPARE(p.roomID, QStringLiteral("OPD"));
+        QCOMPARE(p.admissionDate, vb::CStr(at(2024, 1, 10, 9, 15)));
+        QCOMPARE(p.accountNum, QStringLiteral("H1"));
+        QCOMPARE(p.companyName, QStringLiteral("PERSONAL"));
+    }
+
     // The past consultations list the patient's visits, latest first; a
     // double click makes one the current visit and the window shows it.
     // Cancel keeps the visit shown.
@@ -586,6 +629,10 @@ private slots:
         f.cmdPastConsultations_Click();
         ms.verifyDone();
         QCOMPARE(gIdNum, QStringLiteral("V0B"));
+        // The visit picked is the list's patient whole, as a picked row is.
+        QCOMPARE(listPatient().patientType, QStringLiteral("O"));
+        QCOMPARE(listPatient().roomID, QStringLiteral("OPD"));
+        QCOMPARE(listPatient().admissionDate, vb::CStr(at(2024, 1, 10, 9, 15)));
         QCOMPARE(f.VisitNumber(), QStringLiteral("V0B"));
         QCOMPARE(f.DischargeDateText(), QStringLiteral("03/05/2024"));
         QCOMPARE(f.dtpAdmDate->date(), QDate(2024, 1, 10));
