@@ -13,7 +13,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/globals.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "support/testuser.h"
@@ -65,8 +65,7 @@ private slots:
         visit({"V1B", "H1", at(2023, 6, 4, 8), {}, {}, "", {}, {}, {}, "PAY", "D1", {}});
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint, FinalDiagnosis) "
                                     "VALUES ('A0', 'PNEUMONIA', 'COUGH', 'CAP')"));
-        listfixture::set(&ListPatient::idNum, QStringLiteral("A1"));
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H1"));
+        QVERIFY(listpick::admission(QStringLiteral("H1"), QStringLiteral("A1")));
         QString id = gIdNum;
         QVERIFY(m_search->ValidateAdmission(id));
         page = std::make_unique<pgClinicalSummary>(chartfixture::globalsChart());
@@ -124,7 +123,10 @@ private slots:
 
     void emptyList()
     {
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H9"));
+        // A patient whose one stay, a visit, was revoked: no confinement to list.
+        patient({"H9", "REYES", "LINA", "", "F", at(1990, 7, 3)});
+        visit({"V9B", "H9", at(2024, 1, 2, 8), {}, {}, "", {}, {}, "R"});
+        QVERIFY(listpick::visit(QStringLiteral("H9"), QStringLiteral("V9B")));
         page->Get_ConfinementPeriod();
         QCOMPARE(page->mshflexClin->Rows(), 2);
         QVERIFY(!page->mshflexClin->isEnabled());

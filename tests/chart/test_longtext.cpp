@@ -11,7 +11,7 @@
 #include "schedule/frmBuildORRooms.h"
 #include "shared/globals.h"
 #include "chart/chart_fixture.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
@@ -35,8 +35,7 @@ private slots:
     {
         chartfixture::freshStart();
         chartfixture::signInNurseWithColleague();
-        listfixture::set(&ListPatient::idNum, QStringLiteral("240301"));
-        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
+        QVERIFY(listpick::stay({.hospNum = QStringLiteral("000101"), .idNum = QStringLiteral("240301")}));
     }
 
     void cleanup() { Forms::destroyAll(); }

@@ -13,7 +13,7 @@
 #include "shared/modReports.h"
 #include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
@@ -79,8 +79,7 @@ private slots:
     {
         chartfixture::freshStart();
         chartfixture::signInNurseWithColleague();
-        listfixture::set(&ListPatient::idNum, kIdNum);
-        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
+        QVERIFY(listpick::stay({.hospNum = QStringLiteral("000101"), .idNum = kIdNum, .lastName = QStringLiteral("DELA CRUZ"), .firstName = QStringLiteral("JUAN"), .middleName = QStringLiteral("SANTOS")}));
         page = std::make_unique<pgNursesNotes>(chartfixture::globalsChart());
     }
 
@@ -327,9 +326,6 @@ private slots:
     {
         gHospitalName = QStringLiteral("ST. BRIGID GENERAL HOSPITAL");
         gHospitalAddress = QStringLiteral("12 MABINI ST., MALOLOS");
-        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) "
-                                    "VALUES ('000101', 'DELA CRUZ', 'JUAN', 'SANTOS')"));
-        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum) VALUES (?, '000101')"), {kIdNum});
         addNote(QDateTime(QDate(2026, 3, 14), QTime(23, 0)), QStringLiteral("10PM-6AM"), QStringLiteral("Slept well."),
                 QStringLiteral("NURSE02"));
         const qlonglong id = addNote(QDateTime(QDate(2026, 3, 15), QTime(9, 15)), QStringLiteral("6AM-2PM"),

@@ -17,7 +17,7 @@
 #include "shared/modReports.h"
 #include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/press.h"
@@ -95,7 +95,7 @@ private slots:
         chartfixture::freshStart();
         gSettings->LoadParameters();
         chartfixture::signInNurseWithColleague();
-        listfixture::set(&ListPatient::idNum, kIdNum);
+        QVERIFY(listpick::stay({.hospNum = QStringLiteral("000101"), .idNum = kIdNum, .lastName = QStringLiteral("DELA CRUZ"), .firstName = QStringLiteral("JUAN"), .middleName = QStringLiteral("SANTOS"), .roomId = QStringLiteral("301")}));
         gAllowEditDeleteVitalSigns = true;
         page = std::make_unique<pgVitalSigns>(chartfixture::globalsChart());
     }
@@ -247,7 +247,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
         installWidgetConventions();
-        listfixture::set(&ListPatient::admissionDate, Clock::today().addDays(-3).toString(QStringLiteral("MM/dd/yyyy")));
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AdmDate = ? WHERE IdNum = ?"),
+                     {Clock::today().addDays(-3).startOfDay(), kIdNum});
+        QVERIFY(listpick::admission(QStringLiteral("000101"), kIdNum));
         page->Get_VitalSigns();
         page->show();
         page->activateWindow();
@@ -739,7 +741,9 @@ private slots:
     {
         testdb::reset(); // the demo hospital brings its own nurses
         hospitaldb::loadDemoData(testdb::owner());
-        listfixture::set(&ListPatient::idNum, db().scalar(QStringLiteral("SELECT MIN(IDNUM) FROM STATION..TBNURSEVITALSIGNS")).toString());
+        const QString idNum = db().scalar(QStringLiteral("SELECT MIN(IDNUM) FROM STATION..TBNURSEVITALSIGNS")).toString();
+        QVERIFY(listpick::admission(db().scalar(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum}).toString(),
+                                    idNum));
         QVERIFY(!gIdNum.isEmpty());
         page->Get_VitalSigns();
         QVERIFY(page->mshflexProcessed3->Rows() >= 3);
@@ -752,9 +756,6 @@ private slots:
     {
         gHospitalName = QStringLiteral("ST. BRIGID GENERAL HOSPITAL");
         gHospitalAddress = QStringLiteral("12 MABINI ST., MALOLOS");
-        listfixture::set(&ListPatient::name, QStringLiteral("DELA CRUZ, JUAN SANTOS"));
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("000101"));
-        listfixture::set(&ListPatient::roomID, QStringLiteral("301"));
         addEntry(QDateTime(QDate(2026, 3, 15), QTime(8, 0)), QStringLiteral("130/85"), QStringLiteral("NURSE02"),
                  QStringLiteral("3"), QStringLiteral("Every 2 hours"));
         addEntry(QDateTime(QDate(2026, 3, 14), QTime(20, 0)), QStringLiteral("120/80"), QStringLiteral("NURSE01"));
