@@ -9,7 +9,7 @@
 #include "platform/ui/flexgrid.h"
 #include "results_fixture.h"
 #include "shared/globals.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/messagescript.h"
 #include "support/testuser.h"
 
@@ -111,8 +111,7 @@ private slots:
                   at(2024, 3, 2, 9), QStringLiteral("R1"), QStringLiteral("<p>Clear lungs.</p>"));
         radiology(QStringLiteral("RADIOLOGY..tbCTResult"), QStringLiteral("A1"), QStringLiteral("C-1"), QStringLiteral("CRANIAL CT"),
                   at(2024, 3, 3, 9), QStringLiteral("R1"), QStringLiteral("No bleed."));
-        listfixture::set(&ListPatient::idNum, QStringLiteral("A1"));
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H1"));
+        QVERIFY(listpick::admission(QStringLiteral("H1"), QStringLiteral("A1")));
         QString id = gIdNum;
         QVERIFY(search->ValidateAdmission(id));
         MessageScript ms;
