@@ -234,10 +234,6 @@ void enablePatientCommands(bool on)
         m->Enable_PatientMenus(on);
 }
 
-namespace {
-
-// The row's patient as a whole; false when its admission or visit is not
-// found. Throws when a read fails.
 bool readPatient(const QString& hospNum, const QString& idNum, bool inPatients, ListPatient& out)
 {
     if (!gPatientSearch)
@@ -288,8 +284,6 @@ bool readPatient(const QString& hospNum, const QString& idNum, bool inPatients, 
     out = p;
     return true;
 }
-
-} // namespace
 
 bool selectRow(const FlexGrid& g, int row, bool inPatients, bool* failed)
 {

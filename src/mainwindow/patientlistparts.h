@@ -19,6 +19,7 @@ class QObject;
 class QPushButton;
 class QWidget;
 class RecordSet;
+struct ListPatient;
 class mdiORMenu;
 struct ListPatient;
 
@@ -81,6 +82,11 @@ int rowOf(const FlexGrid& g, const ListPatient& p);
 
 // The main window's patient menu items (information, ledger, results).
 void enablePatientCommands(bool on);
+
+// A row's patient as a whole: the patient `hospNum` with its admission
+// (`inPatients`) or visit `idNum`. False when the admission or visit is not
+// found; throws when a read fails.
+bool readPatient(const QString& hospNum, const QString& idNum, bool inPatients, ListPatient& out);
 
 // Makes data row `row` the list's patient, read whole from the row's patient
 // and its admission (`inPatients`) or visit, whichever way the row became

@@ -7,7 +7,7 @@
 #include "assessments_fixture.h"
 #include "entry/chargedialogs.h"
 #include "entry/frmMarkUp.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/markuppick.h"
 #include "platform/db/procedures.h"
 #include "shared/modReports.h"
@@ -475,8 +475,7 @@ private slots:
     {
         db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET clientname = 'TAVO'"));
         db().execute(QStringLiteral("INSERT INTO BILLING..tbParsCDFTransaction (HospNum, Amount) VALUES ('000099', 5000)"));
-        listfixture::set(&ListPatient::idNum, QStringLiteral("240099"));
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("000099"));
+        QVERIFY(listpick::stay({.hospNum = QStringLiteral("000099"), .idNum = QStringLiteral("240099")}));
         frmCashAssessment& f = open();
         QVERIFY(!f.cmdCDF->isEnabled());
         QVERIFY(!f.cmdCDF->isVisible());

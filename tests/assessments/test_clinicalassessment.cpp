@@ -10,7 +10,7 @@
 #include "entry/chargedialogs.h"
 #include "platform/reports/reportview.h"
 #include "shared/modReports.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -578,7 +578,7 @@ private slots:
         own.RoomClass = QStringLiteral("B");
         frmAssessmentClinical& f = open();
         f.Set_Patient(own);
-        listfixture::set(&ListPatient::roomClass, QStringLiteral("C"));
+        QVERIFY(listpick::stay({.hospNum = QStringLiteral("H-LIST"), .idNum = QStringLiteral("A-LIST"), .roomClass = QStringLiteral("C")}));
         MessageScript ms;
         typeLine(f, QStringLiteral("PH"), QStringLiteral("DELIVERY"), QStringLiteral("1"));
         ms.verifyDone();

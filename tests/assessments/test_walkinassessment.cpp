@@ -7,7 +7,7 @@
 #include "platform/db/clock.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 
 #include <QDialog>
 
@@ -270,7 +270,8 @@ private slots:
         if (priced)
             db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvPackage (PackageID, Description, RateA, RateB, RateC) "
                                         "VALUES ('3001P', 'DELIVERY KIT', 1200, 1300, 1400)"));
-        listfixture::set(&ListPatient::roomClass, QStringLiteral("C")); // the chart's last patient
+        // The chart's last patient.
+        QVERIFY(listpick::stay({.hospNum = QStringLiteral("H-LIST"), .idNum = QStringLiteral("A-LIST"), .roomClass = QStringLiteral("C")}));
         frmAssessmentEntry& f = open();
         MessageScript ms;
         // A code that does not start with a number opens the pick list, which takes the one match.

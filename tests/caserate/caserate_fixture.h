@@ -13,7 +13,6 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/frmCustomMessage.h"
 #include "support/testdb.h"
-#include "support/listpatientfixture.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -168,7 +167,6 @@ public:
         chart.open();
         gICDSearch = &icd;
         gIsAllowBillingCheckListEntry = true;
-        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
     }
     void tearDown()
     {

@@ -21,7 +21,7 @@
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -72,7 +72,8 @@ inline void catalogue()
                              "('D001', 'PROFESSIONAL FEE', 1, 3000)"));
     c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) "
                              "VALUES ('301', '301', 'C', '3P', 2800)"));
-    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID) VALUES (?, ?, '301')"), {kIdNum, kHospNum});
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID, AdmDate) VALUES (?, ?, '301', ?)"),
+              {kIdNum, kHospNum, QDateTime(QDate(2020, 1, 6), QTime(8, 0))});
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyOR) VALUES (?, 1)"), {kIdNum});
 }
 
@@ -116,11 +117,11 @@ inline void start()
     rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|3|22|"));
     rightsfixture::setRights(QStringLiteral("NURSE02"), QStringLiteral("|3|"));
     rightsfixture::signIn(QStringLiteral("NURSE01"));
-    listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
     // The chart's patient search, holding no patient: no account reads as closed.
     static clsPatientSearch search;
     gPatientSearch = &search;
     catalogue();
+    listpick::stay({.hospNum = kHospNum, .idNum = kIdNum, .lastName = QStringLiteral("DELA CRUZ"), .firstName = QStringLiteral("JUAN"), .roomId = QStringLiteral("301")});
 }
 
 // The charge screen on the patient, as the chart opens it.

@@ -15,6 +15,7 @@
 #include "chart/pgNursesNotes.h"
 #include "chart/pgPatientProfile.h"
 #include "chart/pgVitalSigns.h"
+#include "examrequests/frmExamLists.h"
 #include "orders/pgChartOrders.h"
 #include "orders/pgRequestStatus.h"
 #include "platform/db/connection.h"
@@ -41,6 +42,13 @@ const QString kPassword = QStringLiteral("super01");
 const QString kFirst = QStringLiteral("DELA CRUZ, JUAN");
 const QString kSecond = QStringLiteral("MERCADO, FERDINAND");
 const QString kMarker = QStringLiteral("OWN PATIENT CHECK");
+// Whether each department charges an admission to its account (1) or asks
+// for cash (0).
+const QStringList kDepartmentFlags{QStringLiteral("OkeyLab"), QStringLiteral("OkeyXray"), QStringLiteral("OkeyUltra"),
+                                   QStringLiteral("OkeyPH"), QStringLiteral("OkeyCS"), QStringLiteral("OkeyCT"),
+                                   QStringLiteral("OkeyPT"), QStringLiteral("OkeyHS"), QStringLiteral("OkeyRTS"),
+                                   QStringLiteral("OkeyNU"), QStringLiteral("OkeyAU"), QStringLiteral("okeymammo"),
+                                   QStringLiteral("OkeyOR")};
 
 enum Page { Notes,
             VitalSigns,
@@ -131,24 +139,26 @@ private slots:
             testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ? WHERE IdNum = ?"),
                                     {QDateTime::currentDateTime(), idNum});
         };
+        QStringList assignments;
+        for (const QString& flag : kDepartmentFlags)
+            assignments << flag + QStringLiteral(" = ?");
+        const QString setFlags = QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET %1 WHERE IdNum = ?").arg(assignments.join(QStringLiteral(", ")));
         const QVariantList flags = testdb::owner()
-                                       .open(QStringLiteral("SELECT OkeyLab, OkeyXray, OkeyUltra FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?"),
+                                       .open(QStringLiteral("SELECT %1 FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?")
+                                                 .arg(kDepartmentFlags.join(QStringLiteral(", "))),
                                              {first})
                                        .rows()
                                        .value(0);
         const auto reopen = qScopeGuard([&] {
             for (const QString& id : {first, second})
                 testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IdNum = ?"), {id});
-            if (closing == FirstBeforePick && flags.size() == 3)
-                testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyLab = ?, OkeyXray = ?, OkeyUltra = ? "
-                                                       "WHERE IdNum = ?"),
-                                        {flags.at(0), flags.at(1), flags.at(2), first});
+            if (closing == FirstBeforePick && flags.size() == kDepartmentFlags.size())
+                testdb::owner().execute(setFlags, QVariantList(flags) << first);
         });
         if (closing == FirstBeforePick) {
             close(first);
-            testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyLab = 0, OkeyXray = 0, OkeyUltra = 0 "
-                                                   "WHERE IdNum = ?"),
-                                    {first});
+            QVariantList cash(kDepartmentFlags.size(), 0);
+            testdb::owner().execute(setFlags, cash << first);
         }
         QVERIFY(ws.pickPatient(kFirst) > 0);
         QCOMPARE(gIdNum.trimmed(), first);
@@ -159,6 +169,7 @@ private slots:
         const int secondBefore = stored.isEmpty() ? 0 : scenario::count(stored, {second});
         gReport.reset();
 
+        int requested = 1; // what the save stores for the chart's patient
         MessageScript ms;
         switch (Page(page)) {
         case Notes: {
@@ -243,6 +254,27 @@ private slots:
             scenario::pickTab(chart.tabSSTab1, QStringLiteral("Send Requests"));
             pgChartOrders* orders = chart.Orders;
             QVERIFY(!scenario::tickFirstFree(ms, orders->lstListLaboratory, second, kMarker).isEmpty());
+            if (closing == FirstBeforePick) {
+                // The listed patient asks for cash at every department, the
+                // chart's own admission at none: a request from each of the
+                // chart's lists goes through, the other departments' CT scan
+                // included.
+                for (QListWidget* list : {orders->lstListXray, orders->lstListUltra})
+                    QVERIFY(!scenario::tickFirstFree(ms, list, second, kMarker).isEmpty());
+                QListWidgetItem* ct = nullptr;
+                for (int i = 0; i < orders->lstListOthers->count(); ++i)
+                    if (orders->lstListOthers->item(i)->text().endsWith(QLatin1String("CT")))
+                        ct = orders->lstListOthers->item(i);
+                QVERIFY(ct);
+                ms.expectModal(QStringLiteral("frmCTfile"), [&](QDialog* dlg) {
+                    if (scenario::tickFirstFree(ms, form<frmCTfile>().List, second, kMarker).isEmpty())
+                        QTest::qFail("no CT examination left to request", __FILE__, __LINE__);
+                    ui::press(dlg, QStringLiteral("cmdCTExit"));
+                    return int(QDialog::Rejected);
+                });
+                scenario::tickItem(orders->lstListOthers, ct);
+                requested = 4;
+            }
             if (closing == SecondWhileOpen) {
                 // Closed at the billing office after the request was ticked:
                 // Send reads the chart's account again and refuses.
@@ -271,7 +303,7 @@ private slots:
             QVERIFY2(!values.contains(first), qPrintable(values.join(QLatin1Char('|'))));
         } else {
             // A refused save stores nothing, for either patient.
-            QCOMPARE(scenario::count(stored, {second}), secondBefore + (closing == SecondWhileOpen ? 0 : 1));
+            QCOMPARE(scenario::count(stored, {second}), secondBefore + (closing == SecondWhileOpen ? 0 : requested));
             QCOMPARE(scenario::count(stored, {first}), firstBefore);
         }
     }

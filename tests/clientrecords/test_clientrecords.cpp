@@ -11,7 +11,6 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
-#include "support/listpatientfixture.h"
 #include "support/codesearchpick.h"
 #include "support/scenario.h"
 #include "support/testowner.h"

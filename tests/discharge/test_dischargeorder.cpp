@@ -11,7 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "shared/modUserRights.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/press.h"
 #include "support/testdb.h"
 
@@ -498,10 +498,10 @@ private slots:
     // A visit's order is an out-patient's, whatever the patient list shows.
     void visitIsOutPatient()
     {
-        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
+        QVERIFY(listpick::admission(QStringLiteral("H1"), QStringLiteral("A1")));
         MessageScript ms;
         m_session.open(QStringLiteral("V1B"));
-        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
+        QVERIFY(listpick::admission(QStringLiteral("H1"), QStringLiteral("A1")));
         frmHBPS& f = form<frmHBPS>();
         f.Load();
         QVERIFY(f.txtMedDiagnosis->toPlainText().isEmpty());

@@ -12,7 +12,7 @@
 #include "shared/clsSettings.h"
 #include "shared/frmReportViewer.h"
 #include "shared/modReports.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/press.h"
 
 #include <QDateEdit>
@@ -157,7 +157,7 @@ private slots:
         auto& f = openSheet();
         // The patient list picks another patient meanwhile: the paper
         // still names the sheet's own patient.
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H1-LIST"));
+        QVERIFY(listpick::stay({.hospNum = QStringLiteral("H1-LIST"), .idNum = QStringLiteral("A1-LIST")}));
         QVERIFY(!f.lblExit(1)->isHidden());
         QVERIFY(f.lblExit(2)->isHidden());
         QVERIFY(!f.lblHomeCare(1)->isHidden());
@@ -306,7 +306,7 @@ private slots:
         ui::typeInto(f.window(), QStringLiteral("txtReceivedBy"), QStringLiteral("Pedro's wife"));
         f.txtObserve->setPlainText(QStringLiteral("  BLEEDING, FEVER  "));
 
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H1-LIST"));
+        QVERIFY(listpick::stay({.hospNum = QStringLiteral("H1-LIST"), .idNum = QStringLiteral("A1-LIST")}));
         chartfixture::signAs(ms, QStringLiteral("NURSE01"));
         ms.expect(QStringLiteral("Home care plan successfully saved."), vbOK).withTitle(QStringLiteral("Notification"));
         ui::press(f.window(), QStringLiteral("lblHomeCare_1"));

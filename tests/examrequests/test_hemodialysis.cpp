@@ -8,7 +8,7 @@
 
 #include "examrequests/frmNotificationforHemodialysis.h"
 #include "platform/db/clock.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/press.h"
 #include "support/testowner.h"
 
@@ -136,7 +136,7 @@ private slots:
     {
         m_session.setUp();
         gStationID = QStringLiteral("OR");
-        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
+        QVERIFY(listpick::admission(QStringLiteral("H1"), QStringLiteral("A1")));
         catalogues();
     }
     void cleanup()
@@ -303,7 +303,7 @@ private slots:
         QFETCH(bool, pending);
         QFETCH(QString, message);
         if (idNum.endsWith(QLatin1Char('B')))
-            listfixture::set(&ListPatient::patientType, QStringLiteral("O"));
+            QVERIFY(listpick::visit(QStringLiteral("H1"), QStringLiteral("V1B")));
         if (pending)
             notice(idNum, QStringLiteral("OR"), QString(), QDateTime(QDate(2024, 3, 4), QTime(14, 5, 9)));
         const int before = notices();
@@ -500,7 +500,10 @@ private slots:
         QFETCH(QString, listed);
         for (const QString& sql : setUp.split(QStringLiteral("; "), Qt::SkipEmptyParts))
             db().execute(sql);
-        listfixture::set(&ListPatient::patientType, listed);
+        if (listed == QLatin1String("O"))
+            QVERIFY(listpick::visit(QStringLiteral("H1"), QStringLiteral("V1B")));
+        else
+            QVERIFY(listpick::admission(QStringLiteral("H1"), QStringLiteral("A1")));
         MessageScript ms;
         if (!message.isEmpty())
             ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);

@@ -5,7 +5,7 @@
 
 #include "examrequests/frmReprintLabForm.h"
 #include "shared/modReports.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 
 #include <QtTest>
 
@@ -60,7 +60,7 @@ private slots:
     {
         m_session.setUp();
         gStationID = QStringLiteral("OR");
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H1"));
+        QVERIFY(listpick::admission(QStringLiteral("H1"), QStringLiteral("A1")));
         requests();
     }
     void cleanup() { m_session.tearDown(); }

@@ -226,6 +226,9 @@ private slots:
         QFETCH(int, clickRow);
         QFETCH(QString, signer);
         QFETCH(QString, message);
+        if (idNum == QLatin1String("V9B")) // a visit of the patient's own with no request
+            db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate) VALUES ('V9B', 'H1', ?)"),
+                         {QDateTime(QDate(2020, 1, 7), QTime(9, 0))});
         patient(idNum);
         MessageScript ms;
         open(ms, QStringLiteral("PH"), [&] {

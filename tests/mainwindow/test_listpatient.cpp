@@ -26,6 +26,14 @@
 
 using namespace fixture;
 
+// The whole value in a failure message.
+char* toString(const ListPatient& p)
+{
+    const QStringList parts{p.hospNum, p.idNum, p.patientType, p.name, p.address, p.sex, p.attendingDoctorName, p.roomClass,
+                            p.roomID, p.roomRate, p.admissionDate, p.dischargeDate, p.accountNum, p.companyName, p.payClass};
+    return QTest::toString(parts.join(QLatin1Char('|')));
+}
+
 namespace {
 
 // Three admitted patients in three rooms, under two attending doctors, paying
@@ -48,17 +56,61 @@ void hospital()
     admission({"A3", "H3", at(2024, 3, 3, 10), {}, {}, "401", "C2", {}, "D1"});
 }
 
-struct Expected {
-    QString hospNum, idNum, name, address, room, doctor, account, company, admitted;
-};
+// What the lists make of each patient, every part of it: a list that reads
+// a row its own way, leaving out or mixing up any part, fails.
+ListPatient expectedFor(const QString& idNum)
+{
+    ListPatient p;
+    p.idNum = idNum;
+    p.patientType = QStringLiteral("I");
+    if (idNum == QLatin1String("A1")) {
+        p.hospNum = QStringLiteral("H1");
+        p.name = QStringLiteral("SANTOS, ANA CRUZ");
+        p.address = QStringLiteral("PASIG");
+        p.sex = QStringLiteral("F");
+        p.attendingDoctorName = QStringLiteral("VILLA, RAMON");
+        p.roomClass = QStringLiteral("C");
+        p.roomID = QStringLiteral("301");
+        p.roomRate = QStringLiteral("2800");
+        p.admissionDate = QStringLiteral("3/1/2024 8:30:00 AM");
+        p.accountNum = QStringLiteral("H1");
+        p.companyName = QStringLiteral("PERSONAL");
+    } else if (idNum == QLatin1String("A2")) {
+        p.hospNum = QStringLiteral("H2");
+        p.name = QStringLiteral("SANTIAGO, JOSE ");
+        p.address = QStringLiteral("MAKATI");
+        p.sex = QStringLiteral("M");
+        p.attendingDoctorName = QStringLiteral("LUNA, ROSA");
+        p.roomClass = QStringLiteral("B");
+        p.roomID = QStringLiteral("304");
+        p.roomRate = QStringLiteral("3500");
+        p.admissionDate = QStringLiteral("3/2/2024 9:00:00 AM");
+        p.accountNum = QStringLiteral("C1");
+        p.companyName = QStringLiteral("ACME INSURANCE");
+    } else {
+        p.hospNum = QStringLiteral("H3");
+        p.name = QStringLiteral("REYES, LINA ");
+        p.address = QStringLiteral("QUEZON CITY");
+        p.sex = QStringLiteral("F");
+        p.attendingDoctorName = QStringLiteral("VILLA, RAMON");
+        p.roomClass = QStringLiteral("A");
+        p.roomID = QStringLiteral("401");
+        p.roomRate = QStringLiteral("5200");
+        p.admissionDate = QStringLiteral("3/3/2024 10:00:00 AM");
+        p.accountNum = QStringLiteral("C2");
+        p.companyName = QStringLiteral("BETA HEALTH");
+    }
+    return p;
+}
 
-Expected expectedFor(const QString& idNum)
+// The admission date as Personal Info shows it.
+QString admittedShown(const QString& idNum)
 {
     if (idNum == QLatin1String("A1"))
-        return {"H1", "A1", "SANTOS, ANA CRUZ", "PASIG", "301", "VILLA, RAMON", "H1", "PERSONAL", "03/01/2024 08:30:00 AM"};
+        return QStringLiteral("03/01/2024 08:30:00 AM");
     if (idNum == QLatin1String("A2"))
-        return {"H2", "A2", "SANTIAGO, JOSE ", "MAKATI", "304", "LUNA, ROSA", "C1", "ACME INSURANCE", "03/02/2024 09:00:00 AM"};
-    return {"H3", "A3", "REYES, LINA ", "QUEZON CITY", "401", "VILLA, RAMON", "C2", "BETA HEALTH", "03/03/2024 10:00:00 AM"};
+        return QStringLiteral("03/02/2024 09:00:00 AM");
+    return QStringLiteral("03/03/2024 10:00:00 AM");
 }
 
 enum List { PatientList,
@@ -148,21 +200,12 @@ private slots:
         QCOMPARE(grid(l)->Row(), to);
         QCOMPARE(changed.count(), 1);
 
-        const Expected e = expectedFor(idNum);
-        const ListPatient& p = listPatient();
-        QCOMPARE(p.hospNum, e.hospNum);
-        QCOMPARE(p.idNum, e.idNum);
-        QCOMPARE(p.name, e.name);
-        QCOMPARE(p.address, e.address);
-        QCOMPARE(p.roomID, e.room);
-        QCOMPARE(p.attendingDoctorName, e.doctor);
-        QCOMPARE(p.accountNum, e.account);
-        QCOMPARE(p.companyName, e.company);
-        QCOMPARE(p.patientType, QStringLiteral("I"));
+        const ListPatient e = expectedFor(idNum);
+        QCOMPARE(listPatient(), e);
         // The globals the commands read are the same value.
         QCOMPARE(gPatientName, e.name);
-        QCOMPARE(gRoomID, e.room);
-        QCOMPARE(gAccountNum, e.account);
+        QCOMPARE(gRoomID, e.roomID);
+        QCOMPARE(gAccountNum, e.accountNum);
 
         // Personal Info, once the list is closed, names the same patient.
         if (l == AdmittedList)
@@ -172,9 +215,55 @@ private slots:
         QCOMPARE(info.lblInfo(0)->text(), e.hospNum);
         QCOMPARE(info.lblInfo(1)->text(), e.idNum);
         QCOMPARE(info.lblPatient->text(), e.name);
-        QCOMPARE(info.lblInfo(2)->text(), e.admitted);
-        QCOMPARE(info.lblInfo(3)->text(), e.room);
+        QCOMPARE(info.lblInfo(2)->text(), admittedShown(idNum));
+        QCOMPARE(info.lblInfo(3)->text(), e.roomID);
         info.Unload();
+    }
+
+    // Whatever loads the list again lands on its first row, and that row's
+    // patient, read again, is the list's patient whole: Refresh after the
+    // first row's patient moved to another room, or a search by name.
+    void aReloadMakesItsFirstRowThePatientWhole_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("name"); // typed into the last-name box; none: Refresh
+        QTest::addColumn<QString>("idNum");
+        for (List l : {PatientList, AdmittedList}) {
+            const char* which = l == PatientList ? "patient list" : "admitted list";
+            QTest::addRow("%s, refresh", which) << int(l) << QString() << "A3";
+            QTest::addRow("%s, search", which) << int(l) << "SANTIAGO"
+                                               << "A2";
+        }
+    }
+    void aReloadMakesItsFirstRowThePatientWhole()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, name);
+        QFETCH(QString, idNum);
+        const List l = List(list);
+        openList(l);
+        clickRow(l, 3);
+        ListPatient e = expectedFor(idNum);
+        QPushButton* press = nullptr;
+        if (name.isEmpty()) {
+            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '304' WHERE IdNum = ?"), {idNum});
+            e.roomID = QStringLiteral("304");
+            e.roomClass = QStringLiteral("B");
+            e.roomRate = QStringLiteral("3500");
+            press = l == PatientList ? form<frmSearch>().Command2.data() : form<frmSearchAdmitted>().Command2.data();
+        } else {
+            QLineEdit* box = l == PatientList ? form<frmSearch>().txtSearch(0) : form<frmSearchAdmitted>().txtSearch(0);
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClicks(box, name);
+            press = l == PatientList ? form<frmSearch>().Command1.data() : form<frmSearchAdmitted>().Command1.data();
+        }
+        QSignalSpy changed(&listPatientNotifier(), &ListPatientNotifier::changed);
+        QTest::mouseClick(press, Qt::LeftButton);
+        QCOMPARE(grid(l)->Row(), 1);
+        QCOMPARE(grid(l)->TextMatrix(1, 2), idNum);
+        QCOMPARE(listPatient(), e);
+        QCOMPARE(gRoomID, e.roomID);
+        QVERIFY(changed.count() >= 1);
     }
 
     // A search that finds nobody drops the highlight: the list has no

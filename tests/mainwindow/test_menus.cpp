@@ -12,6 +12,7 @@
 #include "components/clsCurrentuser.h"
 #include "components/clsSOA.h"
 #include "examrequests/frmReprintLabForm.h"
+#include "hospitaldb/visitnumber.h"
 #include "mainwindow/frmSearch.h"
 #include "nursingdocs/nursingdocuments.h"
 #include "platform/ui/flexgrid.h"
@@ -19,7 +20,7 @@
 #include "shared/clsSettings.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/frmUserRights.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/testuser.h"
@@ -112,15 +113,18 @@ QString handedOver(const QString& window)
     return QStringLiteral("?");
 }
 
+const QDateTime kAdmitted(QDate(2024, 3, 1), QTime(8, 0));
+
+// The list picks O'BRIEN, ANA M (H0042) with her admission (in room 302-A
+// under REYES, JOSE) or visit `idNum`; a number of blanks, or none, is no
+// patient.
 void choosePatient(const QString& idNum)
 {
-    listfixture::set(&ListPatient::idNum, idNum);
-    listfixture::set(&ListPatient::hospNum, QStringLiteral("H0042"));
-    listfixture::set(&ListPatient::name, QStringLiteral("O'BRIEN, ANA M"));
-    listfixture::set(&ListPatient::roomID, QStringLiteral("302-A"));
-    listfixture::set(&ListPatient::sex, QStringLiteral("F"));
-    listfixture::set(&ListPatient::attendingDoctorName, QStringLiteral("DR. REYES"));
-    listfixture::set(&ListPatient::address, QStringLiteral("12 MABINI ST."));
+    if (idNum.trimmed().isEmpty()) {
+        listpick::none();
+        return;
+    }
+    listpick::stay({.hospNum = QStringLiteral("H0042"), .idNum = idNum, .inPatient = !isVisitNumber(idNum, Qt::CaseInsensitive), .lastName = QStringLiteral("O'BRIEN"), .firstName = QStringLiteral("ANA"), .middleName = QStringLiteral("M"), .sex = QStringLiteral("F"), .houseStreet = QStringLiteral("12 MABINI ST."), .roomId = QStringLiteral("302-A"), .doctorLast = QStringLiteral("REYES"), .doctorFirst = QStringLiteral("JOSE"), .admitted = kAdmitted});
 }
 
 // A statement of account that keeps, when released, what it was given.
@@ -203,7 +207,7 @@ private slots:
         QTest::newRow("hourly") << "mnuHourlyMonitoring"
                                 << "A1001"
                                 << "frmHourlyMonitor"
-                                << "PName=" + p + ";HospNo=H0042;AdmNo=A1001;RoomNo=302-A;Physician=DR. REYES";
+                                << "PName=" + p + ";HospNo=H0042;AdmNo=A1001;RoomNo=302-A;Physician=REYES, JOSE";
         QTest::newRow("fluid") << "mnuFluid"
                                << "A1001"
                                << "frmFluid"
@@ -211,7 +215,7 @@ private slots:
         QTest::newRow("labor room") << "mnuLRForm"
                                     << "A1001"
                                     << "frmLRForm"
-                                    << "PName=" + p + ";IdNum=A1001;HospNo=H0042;Physician=DR. REYES;Room=302-A";
+                                    << "PName=" + p + ";IdNum=A1001;HospNo=H0042;Physician=REYES, JOSE;Room=302-A";
         QTest::newRow("consent") << "mnuConsentTreatment"
                                  << "A1001"
                                  << "frmTreatment"
@@ -233,9 +237,8 @@ private slots:
                                           << "frmReprintLabForm"
                                           << "PxName=" + p + ";SetIDNum=A1001";
 
-        // No patient (the name and the rest still standing, as the
-        // operations index leaves them): most refuse; the fluid sheet and
-        // the special consent open blank, naming nobody.
+        // No patient: most refuse; the fluid sheet and the special consent
+        // open blank, naming nobody.
         for (const char* item : {"mnuPreOp", "mnuPreAnesFirst", "mnuSSC", "mnuHourlyMonitoring", "mnuLRForm", "mnuConsentTreatment",
                                  "mnuSurgicalTreatment", "mnuSterilizationConsent", "mnuReprintLab"})
             QTest::addRow("%s without patient", item) << item << ""
@@ -309,8 +312,12 @@ private slots:
         ms.allowAny();
         fx.start();
         ms.clear();
-        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, isCVOR) VALUES ('A1001', 'H0042', ?)"), {before});
-        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, isCVOR) VALUES ('0042B', 'H0042', ?)"), {before});
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, isCVOR) VALUES ('A1001', 'H0042', ?, ?)"),
+                     {kAdmitted, before});
+        // The visit under the number the list shows, in whatever case it was written.
+        const QString visitNum = isVisitNumber(idNum, Qt::CaseInsensitive) ? idNum : QStringLiteral("0042B");
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate, isCVOR) VALUES (?, 'H0042', ?, ?)"),
+                     {visitNum, kAdmitted, before});
         testdb::owner().execute(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
         menu().menuItem(QStringLiteral("mnuCVOR"))->setText(caption);
         choosePatient(idNum);
@@ -358,7 +365,7 @@ private slots:
 
     void cvorTagRefusedRevalidationChangesNothing()
     {
-        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, isCVOR) VALUES ('A1001', 'H0042', 0)"));
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, isCVOR) VALUES ('A1001', 'H0042', ?, 0)"), {kAdmitted});
         choosePatient(QStringLiteral("A1001"));
         MessageScript ms;
         revalidate(ms, false);
@@ -370,7 +377,7 @@ private slots:
 
     void cvorTagWithoutItsAuditChangesNothing()
     {
-        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, isCVOR) VALUES ('A1001', 'H0042', 0)"));
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, isCVOR) VALUES ('A1001', 'H0042', ?, 0)"), {kAdmitted});
         choosePatient(QStringLiteral("A1001"));
         const ProcedureInfo real = *procedures::find(QStringLiteral("STATION..sp_Save_Station_Logs"));
         procedures::add(real.name, real.parameters, [](Connection&, QVariantList&) -> RecordSet {
@@ -457,7 +464,7 @@ private slots:
         grid->setTextMatrix(2, 2, QStringLiteral("A1001  "));
         grid->setTextMatrix(2, 3, QStringLiteral("  O'BRIEN, ANA M"));
         grid->setRow(2);
-        listfixture::set(&ListPatient::idNum, {}); // no patient test
+        listpick::none();
         menu().mnuORSchedEntry_Click();
         menu().mnuSchedule_Click();
         QCOMPARE(seen, (QStringList{QStringLiteral("patient"), QStringLiteral("H0042"), QStringLiteral("A1001"), QStringLiteral("O'BRIEN, ANA M"), QStringLiteral("plain"), QString(), QString(), QString()}));
@@ -540,7 +547,7 @@ private slots:
     {
         components::replace(QStringLiteral("prjFaldane.clsSOA"), [] { return new RecordingSOA; });
         MessageScript ms;
-        listfixture::set(&ListPatient::idNum, {});
+        listpick::none();
         ms.expect(kSelect, kNotification, vbInformation, vbOK);
         menu().mnuSOA_Click();
         QCOMPARE(soaSeen().released, 0);

@@ -12,7 +12,7 @@
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
@@ -430,12 +430,9 @@ private slots:
         QFETCH(QStringList, absent);
         gServerDate = QDateTime(QDate(2024, 3, 10), QTime(10, 0));
         choosePatientInList();
-        // The chosen patient, as the patient list leaves it.
-        listfixture::set(&ListPatient::idNum, QStringLiteral(" A1001 "));
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H0042"));
-        listfixture::set(&ListPatient::name, QStringLiteral("CRUZ, ANA L"));
-        listfixture::set(&ListPatient::accountNum, QStringLiteral("HMO1"));
-        listfixture::set(&ListPatient::companyName, QStringLiteral("MEDICARD"));
+        // The chosen patient, as the patient list leaves it: the row's
+        // number as the grid shows it, padding and all.
+        QVERIFY(listpick::admission(QStringLiteral("H0042"), QStringLiteral(" A1001 ")));
 
         MessageScript ms;
         QString asked;

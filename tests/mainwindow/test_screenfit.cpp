@@ -6,7 +6,7 @@
 //
 // The windows come from the registry of window classes, so a window added
 // later is checked without touching this file.
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/workstationscreen.h"
 #include "mainwindow_fixture.h"
 
@@ -505,9 +505,7 @@ void TestScreenFit::initTestCase()
     QString server;
     m_search->InitConnection(db(), server);
     gPatientSearch = m_search.get();
-    listfixture::set(&ListPatient::idNum, m_idNum);
-    listfixture::set(&ListPatient::hospNum, m_hospNum);
-    listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
+    QVERIFY(listpick::admission(m_hospNum, m_idNum));
 }
 
 void TestScreenFit::cleanupTestCase()

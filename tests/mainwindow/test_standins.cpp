@@ -11,7 +11,7 @@
 #include "shared/clientprofile.h"
 #include "platform/ui/form.h"
 #include "shared/modCommon.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/messagescript.h"
 #include "support/testowner.h"
 
@@ -198,9 +198,7 @@ private slots:
         mdiORMenu& m = fx.start();
         m.Timer1->stop();
         auto choosePatient = [&] {
-            listfixture::set(&ListPatient::idNum, idNum);
-            listfixture::set(&ListPatient::hospNum, hospNum);
-            listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
+            listpick::admission(hospNum, idNum);
             m.Enable_PatientMenus(true);
             if (QToolButton* op = m.toolbarButton(QStringLiteral("Operation")))
                 op->setEnabled(true);

@@ -6,10 +6,12 @@
 #include "mainwindow_fixture.h"
 
 #include "mainwindow/commands.h"
+#include "platform/db/clock.h"
+#include "platform/db/connection.h"
 #include "platform/media/agent.h"
 #include "platform/ui/form.h"
 #include "shared/modCommon.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/testowner.h"
 #include "support/messagescript.h"
 
@@ -96,9 +98,7 @@ class TestWalk : public QObject {
         boot.allowAny();
         mdiORMenu& m = fx.start();
         m.Timer1->stop();
-        listfixture::set(&ListPatient::idNum, QStringLiteral("A1001"));
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H0042"));
-        listfixture::set(&ListPatient::name, QStringLiteral("CRUZ, ANA"));
+        listpick::stay({.hospNum = QStringLiteral("H0042"), .idNum = QStringLiteral("A1001"), .lastName = QStringLiteral("CRUZ"), .firstName = QStringLiteral("ANA")});
         m.Enable_PatientMenus(true);
         if (QToolButton* op = m.toolbarButton(QStringLiteral("Operation")))
             op->setEnabled(true);
@@ -214,6 +214,9 @@ private slots:
     void patientDataSheetSaysTheReportIsMissingWithoutAPath()
     {
         mdiORMenu& m = startWithPatient();
+        // Discharged since the list picked her: the data sheet reads the
+        // list of admitted patients again and finds no row to print.
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ? WHERE IdNum = 'A1001'"), {Clock::now()});
         MessageScript ms;
         ms.setFailureHandler([](const QString&) {});
         m.runCommand(QStringLiteral("mnuPDS"));

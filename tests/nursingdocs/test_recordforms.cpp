@@ -9,7 +9,7 @@
 #include "nursingdocs/frmNursePreopChecklist.h"
 #include "nursingdocs/frmPreAnesthetic.h"
 #include "nursingdocs/frmSSC.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -74,7 +74,7 @@ const QMap<QString, Kind>& kinds()
 // Opens the window for the admission as the main window's command does.
 Form& open(const QString& kind, const QString& idNum = kAdmission)
 {
-    listfixture::set(&ListPatient::name, kName);
+    listpick::admission(kHospNum, kAdmission);
     if (kind == QLatin1String("preop")) {
         auto& w = form<frmNursePreopChecklist>();
         w.IdNum = idNum;

@@ -12,7 +12,6 @@
 #include "shared/modReports.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
-#include "support/listpatientfixture.h"
 
 #include <QComboBox>
 #include <QDateTime>

@@ -14,7 +14,6 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
-#include "support/listpatientfixture.h"
 #include "support/codesearchpick.h"
 #include "support/press.h"
 #include "support/scenario.h"

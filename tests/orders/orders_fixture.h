@@ -16,7 +16,7 @@
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -60,9 +60,10 @@ inline void signIn(const QString& rights = QStringLiteral("|1|2|3|4|5|6|9|19|18|
 // The chart, loaded on the admission or visit.
 inline frmFinal& openChart(const QString& idNum = QStringLiteral("A1"))
 {
-    listfixture::set(&ListPatient::idNum, idNum);
-    listfixture::set(&ListPatient::hospNum, QStringLiteral("H1"));
-    listfixture::set(&ListPatient::patientType, idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I"));
+    if (idNum.endsWith(QLatin1Char('B')))
+        listpick::visit(QStringLiteral("H1"), idNum);
+    else
+        listpick::admission(QStringLiteral("H1"), idNum);
     frmFinal& chart = form<frmFinal>();
     chart.Load();
     chart.Timer1->stop();

@@ -7,7 +7,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "orders/pgRequestStatus.h"
 #include "platform/ui/flexgrid.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/testowner.h"
 #include "support/testdb.h"
 
@@ -47,9 +47,8 @@ private slots:
     void everyListShowsSomething()
     {
         MessageScript quiet;
-        listfixture::set(&ListPatient::idNum, m_idNum);
-        listfixture::set(&ListPatient::hospNum, db().scalar(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {m_idNum}).toString());
-        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
+        QVERIFY(listpick::admission(db().scalar(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {m_idNum}).toString(),
+                                    m_idNum));
         frmFinal& chart = form<frmFinal>();
         chart.Load();
         chart.Timer1->stop();

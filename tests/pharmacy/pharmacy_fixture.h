@@ -20,7 +20,7 @@
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -52,8 +52,10 @@ inline void hospital()
     c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency) VALUES ('TID', 'THREE TIMES A DAY', '3'), ('PRN', 'AS NEEDED', '1')"));
     c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) VALUES "
                              "('301', '301', 'P', '3W', 2500), ('302', '302', 'I', 'ICU', 6500)"));
-    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AccountNum, RoomID) VALUES ('A1', 'H1', 'H1', '301')"));
-    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AccountNum) VALUES ('V1B', 'H1', 'H1')"));
+    const QDateTime admitted(QDate(2020, 1, 6), QTime(8, 0));
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AccountNum, RoomID, AdmDate) VALUES ('A1', 'H1', 'H1', '301', ?)"),
+              {admitted});
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AccountNum, AdmDate) VALUES ('V1B', 'H1', 'H1', ?)"), {admitted});
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('H1', 'SANTOS', 'ANA')"));
 }
 
@@ -73,7 +75,10 @@ inline void patient(const QString& idNum = QStringLiteral("A1"))
     p.txtPxAccount = QStringLiteral("H1");
     p.txtRoom = QStringLiteral("301");
     Set_PharmacyPatient(p);
-    listfixture::set(&ListPatient::patientType, idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I"));
+    if (idNum.endsWith(QLatin1Char('B')))
+        listpick::visit(QStringLiteral("H1"), idNum);
+    else
+        listpick::admission(QStringLiteral("H1"), idNum);
 }
 
 inline void start()

@@ -22,9 +22,12 @@ inline const QString kVisitIdNum = QStringLiteral("240010B");
 inline void billedPatient()
 {
     Connection& c = db();
-    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex) VALUES "
-                             "(?, 'DELA CRUZ', 'JUAN', 'P', 'M'), ('H0002', 'SANTOS', 'ANA', 'R', 'F')"),
+    // The charge screen's patient is on file already, as the list picked him.
+    c.execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELA CRUZ', FirstName = 'JUAN', MiddleName = 'P', Sex = 'M' "
+                             "WHERE HospNum = ?"),
               {kHospNum});
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex) VALUES "
+                             "('H0002', 'SANTOS', 'ANA', 'R', 'F')"));
     c.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ?, AdmDate = ?, LateCharges = 1, AccountNum = ? "
                              "WHERE IdNum = ?"),
               {QDateTime(QDate(2026, 12, 10), QTime(9, 0)), QDateTime(QDate(2026, 12, 1), QTime(8, 0)), kHospNum, kIdNum});

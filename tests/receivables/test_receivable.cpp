@@ -17,7 +17,7 @@
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/scenario.h"
 
 using namespace receivablesfixture;
@@ -50,8 +50,7 @@ private slots:
     // header and leaves the program's current patient as it was.
     void searchPicksOwnPatient()
     {
-        listfixture::set(&ListPatient::idNum, kChartIdNum);
-        listfixture::set(&ListPatient::name, QStringLiteral("SANTOS, ANA R"));
+        QVERIFY(listpick::admission(QStringLiteral("H0002"), kChartIdNum));
         QString chart = kChartIdNum;
         QVERIFY(gPatientSearch->ValidateAdmission(chart));
         MessageScript ms;
@@ -463,7 +462,7 @@ private slots:
         MessageScript ms;
         frmRecievable& f = openOnPatient(ms);
         ms.verifyDone();
-        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
+        QVERIFY(listpick::admission(QStringLiteral("H0002"), kChartIdNum));
         ms.expectModal(QStringLiteral("frmListPackage"), [](QDialog*) {
             frmListPackage& p = form<frmListPackage>();
             p.lstPackages->setCurrentItem(p.lstPackages->topLevelItem(0));
@@ -490,7 +489,7 @@ private slots:
         MessageScript ms;
         frmRecievable& f = openOnPatient(ms);
         ms.verifyDone();
-        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
+        QVERIFY(listpick::admission(QStringLiteral("H0002"), kChartIdNum));
         enter(f, QStringLiteral("PK"));
         enter(f, QStringLiteral("PK001"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("20000"));

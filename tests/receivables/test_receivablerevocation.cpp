@@ -2,7 +2,7 @@
 // line, several checked lines, and the refusals in the window's own words.
 #include "receivables_fixture.h"
 #include "shared/modReports.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/scenario.h"
 
 using namespace receivablesfixture;
@@ -235,8 +235,7 @@ private slots:
         // The chart holds another patient, an out-patient elsewhere: the
         // revocation goes by the window's own patient.
         db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '302' WHERE IdNum = ?"), {kChartIdNum});
-        listfixture::set(&ListPatient::idNum, kChartIdNum);
-        listfixture::set(&ListPatient::patientType, QStringLiteral("O"));
+        QVERIFY(listpick::stay({.hospNum = QStringLiteral("H-LIST"), .idNum = QStringLiteral("V-LISTB"), .inPatient = false}));
         MessageScript ms;
         frmRecievable& f = openOnPatient(ms);
         ms.verifyDone();
@@ -367,8 +366,7 @@ private slots:
                    QStringLiteral("X"), QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY"), QStringLiteral("O"),
                    QStringLiteral("D"), QStringLiteral("ER/OPD"), QStringLiteral("OR"), QString(), QStringLiteral("C0300O")});
         // Someone else is selected in the patient list.
-        listfixture::set(&ListPatient::payClass, QStringLiteral("SERVICE PATIENT"));
-        listfixture::set(&ListPatient::companyName, QStringLiteral("OTHER CO"));
+        QVERIFY(listpick::stay({.hospNum = QStringLiteral("H-LIST"), .idNum = QStringLiteral("A-LIST"), .accountNum = QStringLiteral("ACC-LIST"), .company = QStringLiteral("OTHER CO")}));
         MessageScript ms;
         frmRecievable& f = openOnVisit(ms);
         ms.verifyDone();

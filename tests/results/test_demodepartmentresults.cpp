@@ -13,7 +13,7 @@
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/demohospital.h"
 #include "support/messagescript.h"
 #include "support/press.h"
@@ -34,7 +34,7 @@ class TestDemoDepartmentResults : public QObject {
     frmFinal& openPage(int admission, int tab)
     {
         const RecordSet ids = db().open(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum"));
-        listfixture::set(&ListPatient::hospNum, ids.value(admission, 1).toString());
+        listpick::admission(ids.value(admission, 1).toString(), ids.value(admission, 0).toString());
         frmFinal& chart = resultsfixture::openResults(ids.value(admission, 0).toString(), gHospNum, true);
         resultsfixture::offerPage(chart, tab);
         return chart;

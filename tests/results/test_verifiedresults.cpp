@@ -14,7 +14,7 @@
 #include "results_fixture.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/messagescript.h"
 #include "support/pollwait.h"
 #include "support/press.h"
@@ -361,7 +361,8 @@ private slots:
                  at(2024, 3, 2, 10));
         verified(QStringLiteral("LB"), QStringLiteral("L-1"), QStringLiteral("A2"), QStringLiteral("REYES, LINA"), QStringLiteral("CBC"),
                  at(2024, 3, 2, 10));
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H2")); // the patient last chosen in the list, whoever the row is
+        // The patient last chosen in the list, whoever the row is.
+        QVERIFY(listpick::stay({.hospNum = QStringLiteral("H2"), .idNum = QStringLiteral("A2"), .lastName = QStringLiteral("REYES"), .firstName = QStringLiteral("LINA"), .sex = QStringLiteral("F")}));
         MessageScript ms;
         ms.allowContaining(QStringLiteral("No printer is installed. The report was saved as "));
         auto& f = form<frmAutoPrint>();

@@ -7,7 +7,7 @@
 #include "platform/ui/form.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "platform/db/clock.h"
@@ -266,7 +266,10 @@ private slots:
             db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ? WHERE IdNum = 'A1'"), {at(2024, 3, 9)});
         if (billVisit)
             db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET BillingDate = ? WHERE IdNum = 'V1B'"), {at(2024, 3, 9)});
-        listfixture::set(&ListPatient::patientType, patientType);
+        if (patientType == QLatin1String("O"))
+            QVERIFY(listpick::visit(QStringLiteral("H1"), QStringLiteral("V1B")));
+        else
+            QVERIFY(listpick::admission(QStringLiteral("H1"), QStringLiteral("A1")));
         MessageScript script;
         if (closed)
             script.expect(QStringLiteral("The patient's account has already been closed. \r\n\r\n"

@@ -6,7 +6,7 @@
 #include "shared/frmCSFDoctors.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "platform/db/clock.h"
@@ -158,7 +158,7 @@ private slots:
     // the typed name and no number.
     void printCompleteForTypedDoctor()
     {
-        listfixture::set(&ListPatient::idNum, {});
+        listpick::none();
         auto& f = form<frmCSFDoctors>();
         f.Mode = 2;
         f.Load();
@@ -188,7 +188,7 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex) VALUES ('H1', 'Cruz', 'Juan', 'M')"));
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate) VALUES ('A100', 'H1', ?)"),
                      {QDateTime(QDate(2024, 2, 29), QTime(8, 0))});
-        listfixture::set(&ListPatient::idNum, QStringLiteral("A100"));
+        QVERIFY(listpick::admission(QStringLiteral("H1"), QStringLiteral("A100")));
         auto& f = form<frmCSFDoctors>();
         f.Mode = 2;
         f.Load();

@@ -4,7 +4,7 @@
 #include "shared/clsSearcher.h"
 #include "shared/frmSearcher.h"
 #include "shared/globals.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "support/testowner.h"
@@ -196,7 +196,7 @@ private slots:
         QFETCH(QString, criteria);
         QFETCH(QString, caption);
         QFETCH(QStringList, rows);
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H-0042"));
+        QVERIFY(listpick::stay({.hospNum = QStringLiteral("H-0042"), .idNum = QStringLiteral("A-0042")}));
         QStringList seen;
         QString title;
         bool selectEnabled = false;

@@ -7,7 +7,7 @@
 #include "shared/frmUserLogs.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
@@ -72,7 +72,8 @@ private slots:
         gStationID = QStringLiteral("OR");
         gHospitalName = QStringLiteral("St. Quillmere's Hospital");
         gHospitalAddress = QStringLiteral("12 Harbor Road");
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("HN-000123")); // must not reach the report
+        // A patient in the list, who must not reach the report.
+        QVERIFY(listpick::stay({.hospNum = QStringLiteral("HN-000123"), .idNum = QStringLiteral("A-000123")}));
         addUser(QStringLiteral("N100"), QStringLiteral("Cruz"), QStringLiteral("Ana"), QStringLiteral("Staff Nurse"));
         addUser(QStringLiteral("N200"), QStringLiteral("O'Neil"), QStringLiteral("Ben"), QStringLiteral("Head Nurse"));
         addLog(QStringLiteral("N100"), QStringLiteral("OLDDIET:SOFT OLDREMARKS: NEWDIET:NPO NEWREMARKS:"), at(12, 8));

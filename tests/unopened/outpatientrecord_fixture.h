@@ -13,7 +13,7 @@
 #include "platform/db/clock.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 
 #include <QCoreApplication>
 
@@ -72,9 +72,7 @@ public:
         gCodeSearch = &codeSearch;
         icdSearch.ActiveConnection = &db();
         gICDSearch = &icdSearch;
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H1"));
-        listfixture::set(&ListPatient::idNum, QStringLiteral("V1B"));
-        listfixture::set(&ListPatient::name, QStringLiteral("SANTOS, ANA CRUZ"));
+        listpick::visit(QStringLiteral("H1"), QStringLiteral("V1B"));
     }
     void tearDown()
     {

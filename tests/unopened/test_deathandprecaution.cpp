@@ -8,7 +8,7 @@
 #include "chart/frmFinal.h"
 #include "components/clsCurrentuser.h"
 #include "platform/ui/flexgrid.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/press.h"
 
 #include <QDateEdit>
@@ -310,8 +310,7 @@ private slots:
     {
         frmUpdateORRecord& f = m_session.open();
         form<frmFinal>().SetPatientNumbers(QStringLiteral("H1"), QStringLiteral("V1B"));
-        listfixture::set(&ListPatient::hospNum, QStringLiteral("H2"));
-        listfixture::set(&ListPatient::idNum, QStringLiteral("V2B"));
+        listpick::stay({.hospNum = QStringLiteral("H2"), .idNum = QStringLiteral("V2B"), .inPatient = false});
         MessageScript ms;
         ms.expect(QStringLiteral("Problems recorded for patient H1:\r\n\r\nR10.4  OTHER AND UNSPECIFIED ABDOMINAL PAIN"),
                   QStringLiteral("Patient Problems"), vbInformation, vbOK);

@@ -7,7 +7,7 @@
 #include "unopened/frmPastConsultaion.h"
 #include "unopened/handover.h"
 #include "platform/vb/vb.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/scenario.h"
 #include "platform/ui/flexgrid.h"
 #include "support/press.h"
@@ -386,7 +386,7 @@ private slots:
         if (!setting.isEmpty())
             m_session.setting(setting.toLatin1().constData());
         if (change == QLatin1String("no patient"))
-            listfixture::set(&ListPatient::idNum, {});
+            listpick::none();
         if (change == QLatin1String("pending request"))
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID, Description, Quantity, "
                                         "RequestDate, UserID, RequestNum) VALUES ('V1B', 'LB', '101', 'CBC', 1, ?, 'NURSE01', '1')"),

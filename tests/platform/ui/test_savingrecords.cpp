@@ -30,7 +30,7 @@
 #include "schedule/schedulebooking.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/press.h"
 
 #include <QCalendarWidget>
@@ -492,7 +492,7 @@ public:
     QWidget* open(MessageScript& ms, int attempt) override
     {
         Q_UNUSED(ms);
-        listfixture::set(&ListPatient::name, nursingfixture::kName);
+        listpick::admission(nursingfixture::kHospNum, nursingfixture::kAdmission);
         auto& w = form<frmNursePreopChecklist>();
         w.IdNum = nursingfixture::kAdmission;
         w.PName = nursingfixture::kName;

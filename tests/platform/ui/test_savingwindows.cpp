@@ -31,7 +31,7 @@
 #include "pharmacy/frmTranscription.h"
 #include "pharmacy/pharmacyentry.h"
 #include "results/frmForLabRelease.h"
-#include "support/listpatientfixture.h"
+#include "support/listpick.h"
 #include "support/press.h"
 
 #include <QListWidget>
@@ -607,7 +607,7 @@ public:
     {
         ChartWindow::setUp();
         gStationID = QStringLiteral("OR");
-        listfixture::set(&ListPatient::patientType, QStringLiteral("I"));
+        listpick::admission(QStringLiteral("H1"), QStringLiteral("A1"));
         db().execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemoDialyzer (DialyzerID, Description, Status) VALUES "
                                     "('DZ1', 'HIGH-FLUX 1.8 M2', 1)"));
         db().execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemoAccess (AccessID, Description, STATUS) VALUES "
