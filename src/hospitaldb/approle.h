@@ -47,7 +47,7 @@ QStringList guardedWriteFunctions();
 
 // PostgreSQL: the tables of the server's trace of failed password and
 // access-code checks, and of the counts that slow repeated guesses
-// (approle.cpp).
+// (approle_sql.cpp).
 QStringList checkTraceTables();
 
 // PostgreSQL: takes from `role` every direct write on the password and
