@@ -19,6 +19,15 @@ namespace {
 
 QString gSession; // this workstation's session on PostgreSQL
 
+// What a connection in the session runs first in every transaction that may
+// write: the server goes on only while the log-in is live and the
+// connection's own.
+const QString kLiveSessionCheck = QStringLiteral("select password.require_live_session()");
+
+// How long the log-out may take at most, whatever the server does: the
+// program ends after it.
+constexpr int kLogOutWithinMs = 3000;
+
 QString hashSetting(Connection& c, const QString& employee)
 {
     const Connection::Read read = hashSettingRead(employee);
@@ -59,6 +68,14 @@ bool wellFormedToken(const QString& token)
 }
 
 const QString kResumeSessionCall = QStringLiteral("password.resume_session(text)");
+
+// The connection acts in the session from here on.
+void holdSession(Connection& c, const QString& token)
+{
+    gSession = token;
+    keepSessionCall(c, kResumeSessionCall, token);
+    requireBeforeWrites(c, kLiveSessionCheck);
+}
 
 // The server's check of a password (a log-in's, a signature's): with the
 // proof of a legacy Argon2id hash, computed with the salt and cost the
@@ -135,7 +152,6 @@ void writeAudit(Connection& c, const QString& idNum, const QString& remarks, con
 
 } // namespace
 
-
 void restrictApplicationRole(Connection& c, const QString& role)
 {
     if (c.engine() != Engine::PostgreSQL)
@@ -159,6 +175,7 @@ void restrictApplicationRole(Connection& c, const QString& role)
     // alone.
     c.execute(QStringLiteral("REVOKE ALL ON password.tbloginsessions FROM %1").arg(role));
     c.execute(QStringLiteral("REVOKE ALL ON password.tbsessionsigners FROM %1").arg(role));
+    c.execute(QStringLiteral("REVOKE ALL ON password.tbsessionseen FROM %1").arg(role));
     // The trace of failed checks is the server's alone: nobody who guesses
     // reads how far he got, or wipes it.
     for (const QString& table : checkTraceTables())
@@ -359,7 +376,7 @@ PasswordCheck logIn(Connection& c, const QString& employee, const QString& passw
     }
     if (outcome != PasswordCheck::Matches)
         return outcome;
-    gSession = token;
+    holdSession(c, token);
     return PasswordCheck::Matches;
 }
 
@@ -367,13 +384,18 @@ void logOut(Connection& c)
 {
     const QString session = std::exchange(gSession, QString());
     keepSessionCall(c, kResumeSessionCall, QString());
+    requireBeforeWrites(c, QString());
     if (session.isEmpty() || c.engine() != Engine::PostgreSQL || !c.isOpen())
         return;
     try {
-        c.sealedScalar(QStringLiteral("password.log_out(text)"), {session});
-    } catch (const DbError&) {
+        const WaitDeadline within(c, kLogOutWithinMs);
+        if (c.sealedScalar(QStringLiteral("password.log_out(text)"), {session}) == 0)
+            qWarning("the log-in had already ended on the server, or was another connection's");
+    } catch (const DbError& e) {
         // The token is gone from this workstation; the server's digest of it
-        // only lingers, and nobody holds what it was made from.
+        // only lingers, bound to this connection, and goes a few minutes
+        // after the connection.
+        qWarning("the log-out did not reach the server: %s", qUtf8Printable(e.Description()));
     }
 }
 
@@ -383,7 +405,6 @@ void openSessionAsOwner(Connection& owner, const QString& employee)
         return;
     gSession = owner.scalar(QStringLiteral("SELECT password.open_session(?)"), {employee}).toString();
     carrySession(db());
-    keepSessionCall(db(), kResumeSessionCall, gSession);
 }
 
 void carrySession(Connection& c)
@@ -394,6 +415,7 @@ void carrySession(Connection& c)
     // connection lacks it.
     if (c.scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString() != gSession)
         c.sealedScalar(kResumeSessionCall, {gSession});
+    holdSession(c, gSession);
 }
 
 bool changePassword(Connection& c, const QString& employee, const QString& oldPassword, const QString& newPassword, const QString& station)
@@ -526,6 +548,18 @@ void logInsEndWithTheirConnection(Connection& c)
                              "ADD COLUMN IF NOT EXISTS backendmark oid, ADD COLUMN IF NOT EXISTS clientaddress text, "
                              "ALTER COLUMN issued TYPE timestamptz"));
 }
+
+// Every write made in a log-in's name is checked on the server, in its own
+// transaction, and a log-in whose connection is gone is taken on only for
+// minutes; quillmere-dbsetup replaces the functions and makes the table of
+// when each log-in's connection last wrote in it. The log-ins note when a
+// connection last took them on.
+void writesNeedALiveLogIn(Connection& c)
+{
+    if (c.engine() != Engine::PostgreSQL)
+        return;
+    c.execute(QStringLiteral("ALTER TABLE password.tbloginsessions ADD COLUMN IF NOT EXISTS lastseen timestamptz NOT NULL DEFAULT clock_timestamp()"));
+}
 } // namespace
 REGISTER_MIGRATION(130, "Passwords and rights change through the owner's functions; audit rows are kept", passwordsAndRightsThroughTheOwner);
 REGISTER_MIGRATION(180, "The server checks passwords and names the actor of each change it audits", serverVerifiesWhoIsWho);
@@ -537,3 +571,5 @@ REGISTER_MIGRATION(188, "A failed check's trace clean-up passes over rows anothe
 REGISTER_MIGRATION(191, "Password, access-code and log-in functions answer a number; the log-in's token is read from its setting",
                    sealedCallsAnswerNumbers);
 REGISTER_MIGRATION(194, "A log-in lasts as long as the connection that made it, and a working shift at most", logInsEndWithTheirConnection);
+REGISTER_MIGRATION(195, "Every write in a log-in's name needs it live; a log-in whose connection is gone is taken on only for minutes",
+                   writesNeedALiveLogIn);

@@ -8,7 +8,6 @@ namespace hospitaldb {
 
 namespace {
 
-
 // The owner's functions. search_path is fixed to the catalogue, so nothing
 // the caller puts in a schema of his own is found instead of what is meant;
 // everything else is named with its schema (pgcrypto's functions live in
@@ -25,10 +24,11 @@ const char* const kPgcrypto = "CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA pu
 // (the number of a temporary table of its own, which no other process sees
 // and which goes with it), and to the address the server saw the
 // workstation at. Until the owner's tools hand one over (open_session), a
-// session is bound to none.
+// session is bound to none. lastseen: when a connection last took it on.
 const char* const kSessions = "CREATE TABLE IF NOT EXISTS password.tbloginsessions (tokendigest bytea PRIMARY KEY, "
                               "employeeid text NOT NULL, hostname text, issued timestamptz NOT NULL DEFAULT clock_timestamp(), "
-                              "backendpid integer, backendmark oid, clientaddress text)";
+                              "backendpid integer, backendmark oid, clientaddress text, "
+                              "lastseen timestamptz NOT NULL DEFAULT clock_timestamp())";
 
 // How long a log-in lasts at most: a working shift. It ends sooner with the
 // connection that made it.
@@ -36,6 +36,49 @@ const char* const kLogInLasts = R"sql(
 CREATE OR REPLACE FUNCTION password.log_in_lasts()
 RETURNS interval LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $fn$
     SELECT interval '12 hours'
+$fn$)sql";
+
+// When a log-in's connection last wrote in its name, to the minute. Kept
+// apart from the log-in's row: a write's transaction holds this row while it
+// runs, and a connection that takes the log-in on never waits for it (a
+// transaction a cut left open holds it until the server ends it).
+const char* const kSessionSeen = "CREATE TABLE IF NOT EXISTS password.tbsessionseen (tokendigest bytea PRIMARY KEY "
+                                 "REFERENCES password.tbloginsessions ON DELETE CASCADE, lastseen timestamptz NOT NULL)";
+
+// How long a log-in whose connection is gone may still be taken on by a
+// connection made anew from its workstation's address: the program's own
+// reconnect comes within seconds of the server or the network being back.
+// Counted from the last moment its connection acted in it (took it on, or
+// wrote in its name).
+const char* const kReconnectWithin = R"sql(
+CREATE OR REPLACE FUNCTION password.reconnect_within()
+RETURNS interval LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $fn$
+    SELECT interval '10 minutes'
+$fn$)sql";
+
+// Whether the server process a log-in is bound to still runs: its number
+// among the server's processes and its mark among the tables (a process
+// takes its temporary tables with it when it ends).
+const char* const kHolderRuns = R"sql(
+CREATE OR REPLACE FUNCTION password.holder_runs(p_pid integer, p_mark oid)
+RETURNS boolean LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $fn$
+    SELECT p_pid IS NOT NULL AND p_mark IS NOT NULL
+       AND EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity a WHERE a.pid = p_pid)
+       AND EXISTS (SELECT 1 FROM pg_catalog.pg_class c WHERE c.oid = p_mark)
+$fn$)sql";
+
+// Whether a log-in that was bound to a connection is past taking on: its
+// connection is gone, and gone longer than a reconnect takes.
+const char* const kOrphanedTooLong = R"sql(
+CREATE OR REPLACE FUNCTION password.orphaned_too_long(p_digest bytea)
+RETURNS boolean LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+    RETURN (SELECT s.backendpid IS NOT NULL
+                   AND greatest(s.lastseen, (SELECT w.lastseen FROM password.tbsessionseen w WHERE w.tokendigest = s.tokendigest))
+                       <= clock_timestamp() - password.reconnect_within()
+                   AND NOT password.holder_runs(s.backendpid, s.backendmark)
+              FROM password.tbloginsessions s WHERE s.tokendigest = p_digest);
+END
 $fn$)sql";
 
 // The mark of the connection's server process, made the first time it is
@@ -78,20 +121,24 @@ BEGIN
        AND EXISTS (SELECT 1 FROM password.tbloginsessions WHERE tokendigest = public.digest(decode(p_token, 'hex'), 'sha256')) THEN
         RAISE EXCEPTION 'This log-in has ended or is another connection''s, so this was not done: a log-in serves only the '
                         'workstation that made it, while the program runs there, and at most % hours. Please log in again.',
-            extract(epoch FROM password.log_in_lasts())::int / 3600;
+            extract(epoch FROM password.log_in_lasts())::int / 3600
+            USING ERRCODE = 'QM401';
     END IF;
-    RAISE EXCEPTION 'The server does not know this log-in, so this was not done. Please log in again.';
+    RAISE EXCEPTION 'The server does not know this log-in, so this was not done. Please log in again.' USING ERRCODE = 'QM401';
 END
 $fn$)sql";
 
-// Removes the log-ins past their time; rows another session holds go with
-// a later clean-up. Every log-in and log-out runs it.
+// Removes the log-ins past their time, and those whose connection is gone
+// for longer than a reconnect takes; rows another session holds go with a
+// later clean-up. Every log-in, log-out and reconnect runs it.
 const char* const kEndLapsedSessions = R"sql(
 CREATE OR REPLACE FUNCTION password.end_lapsed_sessions()
 RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
 BEGIN
     DELETE FROM password.tbloginsessions WHERE ctid = ANY (ARRAY(
-        SELECT s.ctid FROM password.tbloginsessions s WHERE s.issued <= clock_timestamp() - password.log_in_lasts()
+        SELECT s.ctid FROM password.tbloginsessions s
+         WHERE s.issued <= clock_timestamp() - password.log_in_lasts()
+            OR password.orphaned_too_long(s.tokendigest)
          LIMIT 1000 FOR UPDATE SKIP LOCKED));
 END
 $fn$)sql";
@@ -101,7 +148,9 @@ $fn$)sql";
 // connection from the same address holds or held (the workstation's own
 // connection made anew after the server or the network dropped it, while
 // the server may not have noticed yet that the old one is gone: that one
-// loses it). A session past its time stays where it is.
+// loses it), as long as the old connection still runs or is gone for less
+// than a reconnect takes. One past that is removed first, and one past its
+// time is not taken on either.
 const char* const kBindSession = R"sql(
 CREATE OR REPLACE FUNCTION password.bind_session(p_token text)
 RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
@@ -111,8 +160,11 @@ BEGIN
     IF p_token !~ '^[0-9a-f]{64}$' THEN
         RETURN;
     END IF;
-    UPDATE password.tbloginsessions s SET backendpid = pg_backend_pid(), backendmark = password.backend_mark(), clientaddress = v_address
+    PERFORM password.end_lapsed_sessions();
+    UPDATE password.tbloginsessions s SET backendpid = pg_backend_pid(), backendmark = password.backend_mark(), clientaddress = v_address,
+                                          lastseen = clock_timestamp()
      WHERE s.tokendigest = public.digest(decode(p_token, 'hex'), 'sha256')
+       AND NOT coalesce(password.orphaned_too_long(s.tokendigest), false)
        AND s.issued > clock_timestamp() - password.log_in_lasts()
        AND (s.backendpid IS NULL OR s.clientaddress = v_address);
 END
@@ -395,6 +447,7 @@ BEGIN
     PERFORM password.end_lapsed_sessions();
     INSERT INTO password.tbloginsessions (tokendigest, employeeid, hostname)
     VALUES (public.digest(v_token, 'sha256'), v_id, current_setting('quillmere.host_name', true));
+    INSERT INTO password.tbsessionseen (tokendigest, lastseen) VALUES (public.digest(v_token, 'sha256'), clock_timestamp());
     RETURN encode(v_token, 'hex');
 END
 $fn$)sql";
@@ -433,16 +486,19 @@ BEGIN
 END
 $fn$)sql";
 
+// Ends a log-in this connection holds (1), and no other (0): a token in
+// another connection's hands, or one past its time, ends nothing here.
 const char* const kLogOut = R"sql(
 CREATE OR REPLACE FUNCTION password.log_out(p_session text)
 RETURNS integer LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_digest bytea;
 BEGIN
+    v_digest := password.live_session(p_session);
     PERFORM set_config('quillmere.session', '', false);
-    IF p_session ~ '^[0-9a-f]{64}$' THEN
-        DELETE FROM password.tbloginsessions WHERE tokendigest = public.digest(decode(p_session, 'hex'), 'sha256');
-    END IF;
+    DELETE FROM password.tbloginsessions WHERE tokendigest = v_digest;
     PERFORM password.end_lapsed_sessions();
-    RETURN 1;
+    RETURN CASE WHEN v_digest IS NULL THEN 0 ELSE 1 END;
 END
 $fn$)sql";
 
@@ -524,6 +580,28 @@ BEGIN
     INSERT INTO station.tbstationlogs (idnum, transdate, remarks, userid, hostname, stationid)
     VALUES (v_id, public.getdate(), format('Password of %s changed', v_id),
             v_id, coalesce(current_setting('quillmere.host_name', true), ''), p_station);
+    RETURN 1;
+END
+$fn$)sql";
+
+// Run first in every transaction a connection in a log-in may write in: the
+// transaction goes on only while the log-in is live and this connection's.
+// A connection told no log-in (the owner's tools) is not asked. Refused in the user's words,
+// with the SQLSTATE the workstation knows an ended log-in by.
+const char* const kRequireLiveSession = R"sql(
+CREATE OR REPLACE FUNCTION password.require_live_session()
+RETURNS integer LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_token text := current_setting('quillmere.session', true);
+    v_digest bytea := password.live_session(v_token);
+BEGIN
+    IF v_digest IS NULL THEN
+        PERFORM password.refuse_session(v_token);
+    END IF;
+    -- Noted once a minute at most, and never waited for.
+    UPDATE password.tbsessionseen SET lastseen = clock_timestamp() WHERE ctid = ANY (ARRAY(
+        SELECT w.ctid FROM password.tbsessionseen w WHERE w.tokendigest = v_digest AND w.lastseen < clock_timestamp() - interval '1 minute'
+           FOR UPDATE SKIP LOCKED));
     RETURN 1;
 END
 $fn$)sql";
@@ -620,6 +698,7 @@ const char* const kPublicFunctions[] = {
     "station.access_code_settings()",
     "station.check_access_code(text, text)",
     "station.require_verified_actor(text)",
+    "password.require_live_session()",
 };
 const char* const kInternalFunctions[] = {
     "password.secret_matches(text, text, text)",
@@ -637,6 +716,9 @@ const char* const kInternalFunctions[] = {
     "password.refuse_session(text)",
     "password.end_lapsed_sessions()",
     "password.bind_session(text)",
+    "password.reconnect_within()",
+    "password.holder_runs(integer, oid)",
+    "password.orphaned_too_long(bytea)",
     "station.holds_right(text, text)",
     "station.audit_row_actor()",
 };
@@ -658,11 +740,11 @@ QStringList checkTraceTables() { return {QStringLiteral("password.tbfailedchecks
 
 QStringList guardedWriteFunctions()
 {
-    QStringList out{QString::fromLatin1(kPgcrypto), QString::fromLatin1(kSessions), QString::fromLatin1(kSessionSigners),
+    QStringList out{QString::fromLatin1(kPgcrypto), QString::fromLatin1(kSessions), QString::fromLatin1(kSessionSeen), QString::fromLatin1(kSessionSigners),
                     QString::fromLatin1(kFailedChecks), QString::fromLatin1(kFailedChecksIndex), QString::fromLatin1(kFailedChecksAddressIndex),
                     QString::fromLatin1(kFailedChecksAgeIndex), QString::fromLatin1(kCheckCounts), QString::fromLatin1(kCheckCountsAgeIndex)};
     for (const char* f : {kDropOtherAnswers, kThrottleCheck, kNoteCheck, kSecretMatches, kCheckedEmployee, kCheckOutcome, kOutcomeNumber, kHashSetting,
-                          kLogInLasts, kBackendMark, kLiveSession, kRefuseSession, kEndLapsedSessions, kBindSession, kConnectionSession, kCheckPassword, kOpenSession, kLogIn, kResumeSession, kLogOut, kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kRequireVerifiedActor,
+                          kLogInLasts, kReconnectWithin, kHolderRuns, kOrphanedTooLong, kBackendMark, kLiveSession, kRefuseSession, kEndLapsedSessions, kBindSession, kConnectionSession, kCheckPassword, kOpenSession, kLogIn, kResumeSession, kLogOut, kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kRequireLiveSession, kRequireVerifiedActor,
                           kAuditRowActor, kAccessCodeSettings, kCheckAccessCode})
         out << QString::fromUtf8(f).trimmed();
     // A new function may be run by anyone until it is revoked: none is
