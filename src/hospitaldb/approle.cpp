@@ -9,6 +9,7 @@
 #include "platform/db/session.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <functional>
 #include <utility>
@@ -383,8 +384,10 @@ PasswordCheck logIn(Connection& c, const QString& employee, const QString& passw
 void logOut(Connection& c)
 {
     const QString session = std::exchange(gSession, QString());
-    keepSessionCall(c, kResumeSessionCall, QString());
     requireBeforeWrites(c, QString());
+    // A connection made again for the log-out (the server dropped the old
+    // one) takes the log-in on first, so that the log-out ends it.
+    const auto forget = qScopeGuard([&c] { keepSessionCall(c, kResumeSessionCall, QString()); });
     if (session.isEmpty() || c.engine() != Engine::PostgreSQL || !c.isOpen())
         return;
     try {

@@ -441,8 +441,9 @@ bool reconnect(Connection& c)
         return false;
     if (c.isOpen() && !connectionLost(c))
         return true;
-    // Under a deadline a new connection could take longer than what is left.
-    if (s.reconnecting || s.deadline)
+    // Under a deadline a new connection is made only while time is left,
+    // and waits for the server no longer (openPostgres).
+    if (s.reconnecting || (s.deadline && s.deadline->hasExpired()))
         return false;
     const QHash<QString, QString> kept = s.kept;
     const QString check = s.writeCheck;
@@ -688,8 +689,13 @@ void Connection::openPostgres(const QString& spec)
         timeoutGiven = timeoutGiven || o.startsWith(QLatin1String("connect_timeout="));
         userTimeoutGiven = userTimeoutGiven || o.startsWith(QLatin1String("tcp_user_timeout="));
     }
-    if (!timeoutGiven)
-        options << QStringLiteral("connect_timeout=10");
+    if (!timeoutGiven) {
+        // Under a WaitDeadline no longer than what is left of it (the client
+        // library waits 2 seconds at least).
+        const std::optional<QDeadlineTimer>& deadline = session(this).deadline;
+        const qint64 left = deadline ? (deadline->remainingTime() + 999) / 1000 : 10;
+        options << QStringLiteral("connect_timeout=%1").arg(qBound(qint64(2), left, qint64(10)));
+    }
     // What the workstation sent and the server never acknowledged (a server
     // that stopped, a cable pulled) fails the connection after 30 seconds
     // instead of the system's quarter of an hour.

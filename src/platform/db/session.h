@@ -31,7 +31,8 @@ private:
 // Bounds everything the connection waits for during its lifetime by one
 // moment, `ms` from its start, whatever the statement limit: a flight or a
 // call whose answer has not come by then is cut off as one that outlasts
-// its limit, and a connection lost meanwhile is not made again. For what
+// its limit, and a connection lost meanwhile is made again only while time
+// is left, waiting for the server no longer than that. For what
 // must be over by then whatever the server does: the log-out as the program
 // ends.
 class WaitDeadline {
