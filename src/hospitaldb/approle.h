@@ -19,10 +19,12 @@
 // and to the address the server saw it at: no other connection can use its
 // token, and only a new connection from the same address takes it on (and
 // the old one loses it), as the program's own reconnect does after a
-// restart or a dropped network. The program's exit logs out; a session
-// lasts 12 hours at most. The server refuses an ended one, or another
-// connection's, in words, and removes those past their time at the next
-// log-in or log-out anywhere.
+// restart or a dropped network, for minutes after the old connection last
+// acted in it. The program's exit logs out; a session lasts 12 hours at
+// most. Every transaction that writes in a session's name checks it on the
+// server first; the server refuses an ended one, or another connection's,
+// in words (LogInEnded), and removes those past their time at the next
+// log-in, log-out or reconnect anywhere.
 //
 // Hashes made before the server checked passwords are Argon2id (the
 // embedded engine's scheme). The server cannot compute those, so the
@@ -47,7 +49,7 @@ QStringList guardedWriteFunctions();
 
 // PostgreSQL: the tables of the server's trace of failed password and
 // access-code checks, and of the counts that slow repeated guesses
-// (approle.cpp).
+// (approle_sql.cpp).
 QStringList checkTraceTables();
 
 // PostgreSQL: takes from `role` every direct write on the password and
@@ -103,7 +105,8 @@ Connection::Read employeeNameRead(const QString& employee);
 // As checkPassword; on a match on PostgreSQL it also opens the session whose
 // employee later changes are made in the name of (kept until logOut).
 PasswordCheck logIn(Connection& c, const QString& employee, const QString& password, const QString& department);
-// Ends the session (PostgreSQL); a server that cannot be told lets it lapse.
+// Ends the session (PostgreSQL), within a few seconds whatever the server
+// does; a server that cannot be told lets it lapse, and the log says so.
 void logOut(Connection& c);
 // Tests and tools: a session for an employee, opened by the schema's owner
 // without a password (`owner` must be the owner's connection); the program's

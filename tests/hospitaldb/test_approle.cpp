@@ -117,6 +117,10 @@ private slots:
         testdb::fresh();
         hospitaldb::logOut(db());
         Connection& owner = testdb::owner();
+        // A log-in an earlier test left to a connection it ended stays its
+        // few minutes: each test counts its own.
+        if (testdb::isPostgres())
+            owner.execute(QStringLiteral("DELETE FROM password.tbloginsessions"));
         for (const char* id : {"NURSE01", "SUPER01"})
             owner.execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, OriginalDepartment, PasswordHash) "
                                          "VALUES (?, 'TEST', '29', ?)"),
@@ -148,6 +152,8 @@ private slots:
         QTest::newRow("read every column") << "SELECT * FROM PASSWORD..tbpasswordmain";
         QTest::newRow("read the sessions") << "SELECT * FROM password.tbloginsessions";
         QTest::newRow("read the signatures") << "SELECT * FROM password.tbsessionsigners";
+        QTest::newRow("keep a log-in fresh") << "UPDATE password.tbsessionseen SET lastseen = clock_timestamp()";
+        QTest::newRow("bind a log-in to another connection") << "SELECT password.bind_session(repeat('0', 64))";
         QTest::newRow("record a signature") << "INSERT INTO password.tbsessionsigners (tokendigest, employeeid) VALUES (sha256('x'), 'SUPER01')";
         QTest::newRow("read an access code's hash") << "SELECT AccessCodeHash FROM STATION..tbNurseAccessCode";
         QTest::newRow("add an access code") << "INSERT INTO STATION..tbNurseAccessCode (AccessCodeHash) VALUES ('x')";
@@ -413,6 +419,122 @@ private slots:
         QCOMPARE(rightsOf(QStringLiteral("NURSE01")), ended ? QStringLiteral("|1") : QStringLiteral("|1|6"));
         nextLogInElsewhere();
         QCOMPARE(sessionsOf(QStringLiteral("SUPER01")), ended ? 0 : 1);
+    }
+
+    // Every write made in the user's name runs only under a live log-in,
+    // checked by the server in the write's own transaction: on one past its
+    // hours, or taken over by another connection from the workstation's
+    // address, a charge (posted with its commit), a nurses' note and a stat
+    // request (their procedures' writes) and a line written outside any
+    // transaction are refused as an ended log-in. Nothing of them is
+    // stored, and the connection goes on.
+    void writesNeedALiveLogIn_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("ended"); // how the log-in ended
+        for (const char* ended : {"past its hours", "taken over"})
+            for (const char* write : {"charge", "note", "request", "alone"})
+                QTest::addRow("%s, %s", write, ended) << QString::fromLatin1(write) << QString::fromLatin1(ended);
+    }
+    void writesNeedALiveLogIn()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(QString, write);
+        QFETCH(QString, ended);
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        const QString token = db().scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString();
+        const auto save = [&write] {
+            if (write == QLatin1String("charge"))
+                db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
+                          {QStringLiteral("H1"), QStringLiteral("A1"), QStringLiteral("CS001"), 135, 3, QVariant(), QStringLiteral("CS"),
+                           QStringLiteral("X"), QStringLiteral("NURSE01"), QStringLiteral("GAUZE"), QStringLiteral("I"), QStringLiteral("D"),
+                           QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C100003O")});
+            else if (write == QLatin1String("note"))
+                db().call(QStringLiteral("STATION..Nurse_SaveNursingNotes"),
+                          {QStringLiteral("A1"), QDateTime(QDate(2026, 3, 15), QTime(9, 0)), QStringLiteral("note"), QStringLiteral("D"),
+                           QStringLiteral("NURSE01"), QStringLiteral("OR")});
+            else if (write == QLatin1String("request"))
+                db().call(QStringLiteral("STATION..sp_Nurse_SaveStatRequest"),
+                          {QStringLiteral("E1"), QStringLiteral("S1"), QStringLiteral("L"), QStringLiteral("NURSE01"), 1, QStringLiteral("OR"),
+                           QDateTime(QDate(2026, 3, 15), QTime(9, 0)), QStringLiteral("A1"), QStringLiteral("R1")});
+            else
+                db().execute(QStringLiteral("INSERT INTO STATION..tbNurseNotes (IdNum, Notes, UserID) VALUES ('A1', 'alone', 'NURSE01')"));
+        };
+        const auto stored = [] {
+            return testdb::owner()
+                .scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM STATION..tbNurseLogBook) + (SELECT COUNT(*) FROM STATION..tbNurseNotes) "
+                                       "+ (SELECT COUNT(*) FROM STATION..tbNurse_StatRequest)"))
+                .toInt();
+        };
+        // Live, it is stored.
+        save();
+        QCOMPARE(stored(), 1);
+        Connection other(QStringLiteral("same-address"));
+        if (ended == QLatin1String("past its hours")) {
+            testdb::owner().execute(QStringLiteral("UPDATE password.tbloginsessions SET issued = issued - interval '12 hours 1 minute'"));
+        } else {
+            other.connect(testdb::spec());
+            QCOMPARE(other.sealedScalar(QStringLiteral("password.resume_session(text)"), {token}), 1);
+        }
+        try {
+            save();
+            QFAIL("a write was made on an ended log-in");
+        } catch (const LogInEnded& e) {
+            QVERIFY2(e.Description().contains(kEnded), qPrintable(e.Description()));
+        }
+        QCOMPARE(stored(), 1);
+        QCOMPARE(db().transactionDepth(), 0);
+        // The connection goes on: it reads, and writes nothing in the
+        // user's name until he logs in again.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurse_StatRequest")).toInt(), write == QLatin1String("request") ? 1 : 0);
+        QVERIFY_THROWS_EXCEPTION(LogInEnded, save());
+        QCOMPARE(stored(), 1);
+        other.close();
+    }
+
+    // A workstation switched off without logging out: its program's own
+    // reconnect from the same address takes its log-in on within minutes of
+    // the last moment its connection acted in it, or at any time while the
+    // old connection still runs; past that the log-in is removed and serves
+    // nobody. A log-out ends only the calling connection's log-in.
+    void aGoneWorkstationsLogInIsTakenOnOnlyForMinutes_data()
+    {
+        QTest::addColumn<bool>("gone"); // the old connection ended
+        QTest::addColumn<int>("quiet"); // minutes since it last acted in the log-in
+        QTest::addColumn<bool>("takenOn");
+        QTest::newRow("gone a minute ago") << true << 1 << true;
+        QTest::newRow("gone 11 minutes ago") << true << 11 << false;
+        QTest::newRow("still connected, quiet 11 minutes") << false << 11 << true;
+    }
+    void aGoneWorkstationsLogInIsTakenOnOnlyForMinutes()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(bool, gone);
+        QFETCH(int, quiet);
+        QFETCH(bool, takenOn);
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        const QString token = db().scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString();
+        for (const char* table : {"password.tbloginsessions", "password.tbsessionseen"})
+            testdb::owner().execute(QStringLiteral("UPDATE %1 SET lastseen = lastseen - ? * interval '1 minute'").arg(QLatin1String(table)), {quiet});
+        Connection other(QStringLiteral("same-address"));
+        other.connect(testdb::spec());
+        if (gone) {
+            const qint64 pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            QVERIFY(testdb::owner().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).toBool());
+        }
+        QCOMPARE(other.sealedScalar(QStringLiteral("password.resume_session(text)"), {token}), takenOn ? 1 : 0);
+        QCOMPARE(sessionsOf(QStringLiteral("SUPER01")), takenOn ? 1 : 0);
+        // Another connection's log-out ends nothing of it.
+        Connection third(QStringLiteral("third"));
+        third.connect(testdb::spec());
+        QCOMPARE(third.sealedScalar(QStringLiteral("password.log_out(text)"), {token}), 0);
+        QCOMPARE(sessionsOf(QStringLiteral("SUPER01")), takenOn ? 1 : 0);
+        if (takenOn)
+            QCOMPARE(other.sealedScalar(QStringLiteral("password.log_out(text)"), {token}), 1);
+        QCOMPARE(sessionsOf(QStringLiteral("SUPER01")), 0);
+        third.close();
+        other.close();
+        db().connect(testdb::spec());
     }
 
     // The server shows the statement each session is running to every other

@@ -94,6 +94,9 @@ private slots:
         testdb::fresh();
         hospitaldb::logOut(db());
         Connection& owner = testdb::owner();
+        // A log-in an earlier test left to a connection it closed (one
+        // through the proxy) stays its few minutes, and its signers with it.
+        owner.execute(QStringLiteral("DELETE FROM password.tbloginsessions"));
         owner.execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, OriginalDepartment, PasswordHash) "
                                      "VALUES ('NURSE01', 'TEST', '29', ?)"),
                       {hashPassword(QStringLiteral("nurse01"))});
@@ -501,6 +504,41 @@ private slots:
         proxy.cutFunctionCalls(0);
         QVERIFY(inSessionOf(QStringLiteral("NURSE01")));
         QVERIFY(db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() != pid);
+    }
+
+    // The program ends after its log-out whatever the server does: with the
+    // answer to any of the log-out's exchanges held back on the way, under
+    // the statement limit of an open main window (two minutes), it gives
+    // up within its own few seconds, and the log-in is left to lapse with
+    // the connection.
+    void theLogOutEndsWithinSeconds_data()
+    {
+        QTest::addColumn<QByteArray>("withheld"); // in the text whose answer is held; empty: the call's
+        QTest::newRow("its transaction's opening") << QByteArray("BEGIN");
+        QTest::newRow("the call") << QByteArray();
+        QTest::newRow("its COMMIT") << QByteArray("COMMIT");
+    }
+    void theLogOutEndsWithinSeconds()
+    {
+        QFETCH(QByteArray, withheld);
+        CutProxy proxy;
+        const ThroughProxy via(proxy);
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")),
+                 hospitaldb::PasswordCheck::Matches);
+        db().setCommandTimeout(120);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT 1")).toInt(), 1); // the limit told
+        if (withheld.isEmpty())
+            proxy.withholdNextCallAnswer(0);
+        else
+            proxy.withholdAnswerTo(withheld);
+        QElapsedTimer took;
+        took.start();
+        {
+            const ShortTimeout quick(db(), 5); // as the program's exit does
+            hospitaldb::logOut(db());
+        }
+        QVERIFY2(proxy.report().done, "no answer was withheld");
+        QVERIFY2(took.elapsed() < 6000, qPrintable(QString::number(took.elapsed())));
     }
 
     // A function whose answer or arguments are of another type than the

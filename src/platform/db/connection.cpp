@@ -20,11 +20,14 @@
 #include <QThread>
 #include <QTimeZone>
 #include <QScopeGuard>
+#include <QDeadlineTimer>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <atomic>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -146,6 +149,14 @@ DbError serverFailure(const ServerAnswer& a)
     return failure(why.trimmed().isEmpty() ? QStringLiteral("Unknown database error.") : why.trimmed(), a.code);
 }
 
+void throwServerFailure(const ServerAnswer& a)
+{
+    const DbError why = serverFailure(a);
+    if (!a.unanswered && a.code == QLatin1String(kLogInEndedCode))
+        throw LogInEnded(why.Description(), why.Number(), why.Detail());
+    throw why;
+}
+
 PGconn* serverConnection(Connection& c)
 {
     auto* conn = *static_cast<PGconn* const*>(c.database().driver()->handle().data());
@@ -196,6 +207,8 @@ struct SessionState {
     // more, nor reconnects, until connect() gives it a new one.
     std::shared_ptr<std::atomic<bool>> stopped = std::make_shared<std::atomic<bool>>(false);
     bool waitRanOut = false; // the last flight's answer did not come in time
+    QString writeCheck; // see requireBeforeWrites
+    std::optional<QDeadlineTimer> deadline; // a WaitDeadline in force
 };
 
 // The polls' connection lives on a thread of its own: the table is shared,
@@ -289,9 +302,21 @@ int flightWaitMs(const Connection& c)
     return unlimited ? 0 : limit * 1000 + kAnswerMarginMs;
 }
 
+QString writeCheck(const Connection& c) { return session(&c).writeCheck; }
+
+int withinDeadline(const Connection& c, int ms)
+{
+    const std::optional<QDeadlineTimer>& deadline = session(&c).deadline;
+    if (!deadline)
+        return ms;
+    // Past it, what is sent now is cut off at once.
+    const int left = int(qBound(qint64(1), qint64(deadline->remainingTime()), qint64(std::numeric_limits<int>::max())));
+    return ms > 0 ? qMin(ms, left) : left;
+}
+
 std::vector<ServerAnswer> exchange(Connection& c, const std::vector<ServerStatement>& flight)
 {
-    const int waitMs = flightWaitMs(c);
+    const int waitMs = withinDeadline(c, flightWaitMs(c));
     std::vector<ServerAnswer> answers = exchange(serverConnection(c), flight, waitMs);
     bool ranOut = false;
     for (const ServerAnswer& a : answers)
@@ -401,6 +426,12 @@ ShortTimeout::ShortTimeout(Connection& c, int seconds) : m_c(c), m_previous(sess
 
 ShortTimeout::~ShortTimeout() { session(&m_c).shortTimeout = m_previous; }
 
+WaitDeadline::WaitDeadline(Connection& c, int ms) : m_c(c) { session(&c).deadline = QDeadlineTimer(qMax(1, ms)); }
+
+WaitDeadline::~WaitDeadline() { session(&m_c).deadline.reset(); }
+
+void requireBeforeWrites(Connection& c, const QString& statement) { session(&c).writeCheck = statement; }
+
 bool reconnect(Connection& c)
 {
     checkNotStopped(c);
@@ -410,9 +441,12 @@ bool reconnect(Connection& c)
         return false;
     if (c.isOpen() && !connectionLost(c))
         return true;
-    if (s.reconnecting)
+    // Under a deadline a new connection is made only while time is left,
+    // and waits for the server no longer (openPostgres).
+    if (s.reconnecting || (s.deadline && s.deadline->hasExpired()))
         return false;
     const QHash<QString, QString> kept = s.kept;
+    const QString check = s.writeCheck;
     s.reconnecting = true;
     const auto done = qScopeGuard([&c] { session(&c).reconnecting = false; });
     try {
@@ -421,10 +455,12 @@ bool reconnect(Connection& c)
     } catch (const DbError& e) {
         session(&c).lostSpec = spec; // the next statement tries again
         session(&c).kept = kept;
+        session(&c).writeCheck = check;
         session(&c).reconnectRefused = dbmessage::isServerFull(e.Description()) ? e.Description() : QString();
         return false;
     }
     session(&c).kept = kept;
+    session(&c).writeCheck = check;
     session(&c).reconnectRefused.clear();
     for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
         try {
@@ -599,6 +635,7 @@ void Connection::connect(const QString& spec, bool createIfMissing)
     ++m_connects;
     session(this).lostSpec.clear();
     session(this).kept.clear();
+    session(this).writeCheck.clear();
     // What every new session is told, first and after a reconnect.
     forgetSession(this);
     if (m_engine == Engine::PostgreSQL)
@@ -618,17 +655,17 @@ void Connection::startServerSession()
     };
     std::vector<ServerAnswer> answers = flight(workstationTimeZone());
     if (!answers.front().ok)
-        throw serverFailure(answers.front());
+        throwServerFailure(answers.front());
     if (!answers.back().ok) {
         if (connectionLost(*this))
-            throw serverFailure(answers.back());
+            throwServerFailure(answers.back());
         // A zone name the server does not know, which undid the flight: its
         // offset now, written the POSIX way.
         const int m = QDateTime::currentDateTime().offsetFromUtc() / 60;
         answers = flight(QStringLiteral("WS%1%2:%3").arg(m > 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(qAbs(m) / 60, 2, 10, QLatin1Char('0')).arg(qAbs(m) % 60, 2, 10, QLatin1Char('0')));
         for (const ServerAnswer& a : answers)
             if (!a.ok)
-                throw serverFailure(a);
+                throwServerFailure(a);
     }
     const PGresult* read = answers.front().result.get();
     if (!ownSession(read, answers.back().result.get(), conn, m_db.hostName())) {
@@ -652,8 +689,13 @@ void Connection::openPostgres(const QString& spec)
         timeoutGiven = timeoutGiven || o.startsWith(QLatin1String("connect_timeout="));
         userTimeoutGiven = userTimeoutGiven || o.startsWith(QLatin1String("tcp_user_timeout="));
     }
-    if (!timeoutGiven)
-        options << QStringLiteral("connect_timeout=10");
+    if (!timeoutGiven) {
+        // Under a WaitDeadline no longer than what is left of it (the client
+        // library waits 2 seconds at least).
+        const std::optional<QDeadlineTimer>& deadline = session(this).deadline;
+        const qint64 left = deadline ? (deadline->remainingTime() + 999) / 1000 : 10;
+        options << QStringLiteral("connect_timeout=%1").arg(qBound(qint64(2), left, qint64(10)));
+    }
     // What the workstation sent and the server never acknowledged (a server
     // that stopped, a cable pulled) fails the connection after 30 seconds
     // instead of the system's quarter of an hour.
@@ -716,6 +758,7 @@ void Connection::close()
     m_depth = 0;
     m_lost = false;
     m_begun = false;
+    m_writeChecked = false;
     m_pending.clear();
     m_xid = QVariant();
     forgetSession(this);
@@ -864,14 +907,16 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
         // reopened without a word to the user.
         if (!m_begun && serverEndedSession(serverConnection(*this)) && !reconnectBeforeBegin())
             throw cannotReconnect(*this);
-        Opening opening = openingFlight(inTransaction && !m_begun, inTransaction);
+        // Anything but a plain read inside the transaction may write.
+        const bool writes = inTransaction && (!rerunnable || locksRows(sql) || postPending());
+        Opening opening = openingFlight(inTransaction && !m_begun, inTransaction, writes);
         if (!inTransaction && !rerunnable && !opening.flight.empty()) {
             // A command outside a transaction (CREATE DATABASE, VACUUM) runs
             // alone: a flight is one transaction on the server.
             ++m_roundTrips;
             for (const ServerAnswer& a : connectiondetail::exchange(*this, opening.flight))
                 if (!a.ok)
-                    throw serverFailure(a);
+                    throwServerFailure(a);
             opening.told();
             opening = Opening();
         }
@@ -895,13 +940,13 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
         if (connectionLost(*this)) {
             for (const ServerAnswer& a : answers)
                 if (!a.ok)
-                    throw serverFailure(a);
+                    throwServerFailure(a);
             throw DbError(lostTransactionSentence());
         }
         // What went through is done, up to the first failure.
         const size_t i = openingDone(opening, answers);
         if (guard && !answers[i].ok)
-            throw serverFailure(answers[i]);
+            throwServerFailure(answers[i]);
         const ServerAnswer& answer = answers[statement];
         if (!answer.ok) {
             if (guard) {
@@ -909,7 +954,7 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
                 m_pending.append({QStringLiteral("ROLLBACK TO SAVEPOINT qm_stmt"), {}, false});
                 m_pending.append({QStringLiteral("RELEASE SAVEPOINT qm_stmt"), {}, false});
             }
-            throw serverFailure(answer);
+            throwServerFailure(answer);
         }
         if (askNumber && answers.back().ok && !PQgetisnull(answers.back().result.get(), 0, 0))
             m_xid = QVariant(QByteArray(PQgetvalue(answers.back().result.get(), 0, 0)).toLongLong());
@@ -973,6 +1018,7 @@ bool Connection::reconnectBeforeBegin()
     m_alone = alone;
     m_pending = pending;
     m_begun = false;
+    m_writeChecked = false;
     m_xid = QVariant();
     return reconnected;
 }

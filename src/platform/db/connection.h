@@ -328,9 +328,13 @@ private:
     int callSealed(const QString& function, const QVariantList& params, bool writes, int highest);
     // PostgreSQL (transaction.cpp): the first statements of a flight, as
     // runServer and callSealed open it: what the session must be told,
-    // BEGIN when `begins`, and, with `waiting`, the statements that waited
-    // for the transaction's next flight.
-    connectiondetail::Opening openingFlight(bool begins, bool waiting);
+    // BEGIN when `begins`, the check of the log-in when the flight is the
+    // transaction's first that `writes`, and, with `waiting`, the
+    // statements that waited for the transaction's next flight.
+    connectiondetail::Opening openingFlight(bool begins, bool waiting, bool writes);
+    // Whether the transaction's next write must take the log-in's check
+    // along (requireBeforeWrites): it has not passed it yet.
+    bool checksWrites() const;
     // Takes the answers to an opening: the session told, the transaction
     // begun, the waiting statements sent up to the first that failed;
     // throws at the first failure. Answers where the flight's own answers
@@ -386,6 +390,9 @@ private:
     // anything after them); until then its reads run on their own, where
     // they read the same rows.
     bool m_begun = false;
+    // The server transaction passed the check of the log-in its writes are
+    // made under.
+    bool m_writeChecked = false;
     // What goes to the server with the transaction's next statement, in
     // order: the savepoints of nested levels and their ends, and posts.
     struct Pending {

@@ -146,6 +146,15 @@ QString unansweredWords(int waitMs);
 QString lostWords(PGconn* conn);
 // A failed answer as the user reads it.
 DbError serverFailure(const ServerAnswer& a);
+// Throws it: as LogInEnded when the server refused it because the log-in
+// it was made under has ended (its functions' SQLSTATE for that).
+[[noreturn]] void throwServerFailure(const ServerAnswer& a);
+// The statement every transaction that may write runs first, in the flight
+// that carries its first write (requireBeforeWrites); empty: none.
+QString writeCheck(const Connection& c);
+// How long a wait of `ms` (0: as long as it takes) may last under the
+// connection's WaitDeadline, if one is in force.
+int withinDeadline(const Connection& c, int ms);
 // The first flight of a new session (connectionchecks.cpp): the read of
 // whose session it is (the server's process for it, another workstation's
 // name in it, and its limit for an idle transaction), then the settings of
@@ -188,6 +197,7 @@ struct Opening {
     std::function<void()> told;
     size_t session = 0; // the statements that tell the session come first
     bool begins = false; // then BEGIN
+    bool checks = false; // then the check of the log-in the writes are made under
     qsizetype waiting = 0; // then the statements that waited
 };
 // Before a statement or a transaction on SQLite: the session's timeout and clock.

@@ -49,3 +49,7 @@ class LogInEnded : public DbError {
 public:
     using DbError::DbError;
 };
+
+// The SQLSTATE the server's functions refuse an action on an ended log-in
+// with.
+inline constexpr char kLogInEndedCode[] = "QM401";

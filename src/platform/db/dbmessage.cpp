@@ -1,4 +1,5 @@
 #include "platform/db/dbmessage.h"
+#include "platform/db/dberror.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -159,7 +160,7 @@ bool isDriverText(const QString& text)
 QString forUser(const QString& driverText, const QString& code)
 {
     // The database's own functions raise their refusals in the user's words.
-    if (code == QLatin1String("P0001")) {
+    if (code == QLatin1String("P0001") || code == QLatin1String(kLogInEndedCode)) {
         const QString line = firstLine(driverText);
         if (!line.isEmpty())
             return line;

@@ -160,7 +160,7 @@ QList<RecordSet> Connection::openTogether(const QList<Read>& reads)
         const std::vector<ServerAnswer> got = connectiondetail::exchange(*this, flight);
         for (const ServerAnswer& a : got)
             if (!a.ok)
-                throw serverFailure(a);
+                throwServerFailure(a);
         if (told)
             told();
         for (size_t i = first; i < got.size(); ++i)

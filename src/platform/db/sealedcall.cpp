@@ -347,7 +347,7 @@ int Connection::callSealed(const QString& function, const QVariantList& values, 
     // commit's answer be lost) and, the first time, which function the name
     // means on this server.
     // A procedure's levels opened before the call wait in the opening.
-    Opening opening = openingFlight(true, true);
+    Opening opening = openingFlight(true, true, writes);
     std::vector<ServerStatement>& flight = opening.flight;
     if (writes)
         flight.push_back(ServerStatement::command("select txid_current()"));
@@ -360,7 +360,7 @@ int Connection::callSealed(const QString& function, const QVariantList& values, 
     const size_t own = openingDone(opening, answers);
     for (size_t k = own; k < answers.size(); ++k)
         if (!answers[k].ok)
-            throw serverFailure(answers[k]);
+            throwServerFailure(answers[k]);
     if (writes)
         m_xid = QVariant(QByteArray(PQgetvalue(answers[own].result.get(), 0, 0)).toLongLong());
     if (lookUp)
@@ -375,7 +375,7 @@ int Connection::callSealed(const QString& function, const QVariantList& values, 
         const ArgumentBytes args(values);
         const RefusalWatch watch(conn);
         const int limit = statementLimitSeconds(*this) > 0 ? statementLimitSeconds(*this) : kSealedCallLimitSeconds;
-        CallDeadline deadline(conn, limit * 1000 + kAnswerMarginMs);
+        CallDeadline deadline(conn, withinDeadline(*this, limit * 1000 + kAnswerMarginMs));
         r.reset(PQfn(conn, Oid(f.oid), &answer.value, &answer.length, 1, args.args(), args.count()));
         refused = deadline.end() || watch.refused();
     }
@@ -387,7 +387,7 @@ int Connection::callSealed(const QString& function, const QVariantList& values, 
         failed.error = message && *message ? QString::fromUtf8(message).trimmed() : lostWords(conn);
         const char* code = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
         failed.code = code ? QString::fromLatin1(code) : QString();
-        throw serverFailure(failed);
+        throwServerFailure(failed);
     }
     // A NULL, an integer of 2 bytes or a number the function never answers
     // is no answer of it. The link is cut all the same, before the

@@ -28,6 +28,24 @@ private:
     int m_previous;
 };
 
+// Bounds everything the connection waits for during its lifetime by one
+// moment, `ms` from its start, whatever the statement limit: a flight or a
+// call whose answer has not come by then is cut off as one that outlasts
+// its limit, and a connection lost meanwhile is made again only while time
+// is left, waiting for the server no longer than that. For what
+// must be over by then whatever the server does: the log-out as the program
+// ends.
+class WaitDeadline {
+public:
+    WaitDeadline(Connection& c, int ms);
+    ~WaitDeadline();
+    WaitDeadline(const WaitDeadline&) = delete;
+    WaitDeadline& operator=(const WaitDeadline&) = delete;
+
+private:
+    Connection& m_c;
+};
+
 // After the server went away and came back: opens the connection again
 // (outside a transaction) and makes the calls kept for it again. A
 // statement that fails because the connection was lost tries this once by
@@ -42,6 +60,16 @@ bool reconnect(Connection& c);
 // made again whenever reconnect() opens the connection anew. An empty
 // value forgets it; connect() forgets them all.
 void keepSessionCall(Connection& c, const QString& function, const QString& value);
+
+// PostgreSQL: a statement of the server's that every transaction which may
+// write runs first, in the flight that carries its first write (no round
+// trip of its own): the check that the log-in the writes are made under is
+// still live ("select password.require_live_session()"). When it fails the
+// transaction does nothing more and its owner rolls it back; the failure
+// comes as LogInEnded when the server says so. Empty: none (a connection in
+// no log-in, as the owner's tools). connect() forgets it; reconnect()
+// keeps it.
+void requireBeforeWrites(Connection& c, const QString& statement);
 
 // The database can be read but not written (a read-only file or folder, a
 // server in read-only mode).

@@ -50,6 +50,7 @@ void Connection::begin()
         // with the level's first statement.
         if (m_depth == 0) {
             m_begun = false;
+            m_writeChecked = false;
             m_pending.clear();
             m_xid = QVariant();
             m_postChecked = false;
@@ -111,7 +112,9 @@ void Connection::CommitTrans()
     commitOnServer();
 }
 
-Opening Connection::openingFlight(bool begins, bool waiting)
+bool Connection::checksWrites() const { return !m_readOnly && !m_writeChecked && !writeCheck(*this).isEmpty(); }
+
+Opening Connection::openingFlight(bool begins, bool waiting, bool writes)
 {
     Opening o;
     o.flight = sessionStatements(*this, m_commandTimeout, o.told);
@@ -119,6 +122,11 @@ Opening Connection::openingFlight(bool begins, bool waiting)
     o.begins = begins;
     if (begins)
         o.flight.push_back(ServerStatement::command("BEGIN"));
+    // Before anything the transaction writes: its first write's flight
+    // carries the check of the log-in.
+    o.checks = writes && (begins || m_begun) && checksWrites();
+    if (o.checks)
+        o.flight.push_back(ServerStatement::command(writeCheck(*this).toUtf8()));
     if (waiting) {
         o.waiting = m_pending.size();
         for (const Pending& p : std::as_const(m_pending))
@@ -132,13 +140,23 @@ size_t Connection::openingDone(const Opening& opening, const std::vector<ServerA
     size_t i = 0;
     for (; i < opening.session; ++i)
         if (!answers[i].ok)
-            throw serverFailure(answers[i]);
+            throwServerFailure(answers[i]);
     if (opening.told)
         opening.told();
     if (opening.begins) {
         if (!answers[i].ok)
-            throw serverFailure(answers[i]);
+            throwServerFailure(answers[i]);
         m_begun = true;
+        ++i;
+    }
+    if (opening.checks) {
+        if (!answers[i].ok) {
+            // Refused: nothing of the transaction is done, and what waited
+            // for it goes nowhere.
+            m_pending.clear();
+            throwServerFailure(answers[i]);
+        }
+        m_writeChecked = true;
         ++i;
     }
     qsizetype sent = 0;
@@ -149,7 +167,7 @@ size_t Connection::openingDone(const Opening& opening, const std::vector<ServerA
         // A post of the transaction failed: the transaction is spoilt up
         // to its owner's rollback, and what waited after it went nowhere.
         m_pending.clear();
-        throw serverFailure(answers[i]);
+        throwServerFailure(answers[i]);
     }
     return i;
 }
@@ -168,16 +186,20 @@ void Connection::commitOnServer()
         m_depth = 0;
         return;
     }
-    auto flightOf = [this](bool opening) {
+    // The transaction's writes that waited for it go only after the check
+    // of the log-in they are made under.
+    auto flightOf = [this, posted](bool opening) {
         std::vector<ServerStatement> flight;
         if (opening)
             flight.push_back(ServerStatement::command("BEGIN"));
+        if (posted && checksWrites())
+            flight.push_back(ServerStatement::command(writeCheck(*this).toUtf8()));
         for (const Pending& p : std::as_const(m_pending))
             flight.emplace_back(p.sql.toUtf8(), p.values);
         return flight;
     };
     // Ends the transaction after a failure on its way to the caller.
-    auto abandon = [this](const DbError& why) -> DbError {
+    auto abandon = [this](const ServerAnswer& why) {
         m_depth = 0;
         m_pending.clear();
         forgetSession(this);
@@ -186,7 +208,8 @@ void Connection::commitOnServer()
             (void)connectiondetail::exchange(*this, {ServerStatement::command("ROLLBACK")});
         }
         m_begun = false;
-        return why;
+        m_writeChecked = false;
+        throwServerFailure(why);
     };
     // The server's number of this transaction, for asking about it when the
     // answer to COMMIT is lost, must be in hand before COMMIT leaves: posts
@@ -206,13 +229,15 @@ void Connection::commitOnServer()
                 m_depth = 0;
                 m_pending.clear();
                 m_begun = false;
+                m_writeChecked = false;
                 forgetSession(this);
                 throw DbError(lostTransactionSentence());
             }
             m_begun = m_begun || (opening && answers.front().ok);
-            throw abandon(serverFailure(a));
+            abandon(a);
         }
         m_begun = true;
+        m_writeChecked = m_writeChecked || posted;
         m_pending.clear();
         const ServerAnswer& number = answers.back();
         if (!PQgetisnull(number.result.get(), 0, 0))
@@ -227,17 +252,19 @@ void Connection::commitOnServer()
         m_depth = 0;
         m_pending.clear();
         m_begun = false;
+        m_writeChecked = false;
         return;
     }
     if (!connectionLost(*this)) {
         for (const ServerAnswer& a : answers)
             if (!a.ok && !a.skipped)
-                throw abandon(serverFailure(a));
-        throw abandon(serverFailure(answers.back()));
+                abandon(a);
+        abandon(answers.back());
     }
     m_depth = 0;
     m_pending.clear();
     m_begun = false;
+    m_writeChecked = false;
     forgetSession(this);
     // The server may have kept the transaction before the connection went:
     // it is in doubt, not failed, and the server is asked what became of it.
@@ -285,13 +312,14 @@ void Connection::RollbackTrans()
         m_pending.clear();
         const bool begun = m_begun;
         m_begun = false;
+        m_writeChecked = false;
         m_xid = QVariant();
         if (!begun)
             return; // nothing of it reached the server
         ++m_roundTrips;
         const std::vector<ServerAnswer> answer = connectiondetail::exchange(*this, {ServerStatement::command("ROLLBACK")});
         if (!answer.front().ok && !connectionLost(*this))
-            throw serverFailure(answer.front());
+            throwServerFailure(answer.front());
         return;
     }
     // A level whose savepoint has not left yet is dropped with all that came
