@@ -75,12 +75,12 @@ void hospital(Connection& c, int patients)
 // The record window opens in this many round trips, and so do its bare
 // queries; the most its work may be as a ratio of theirs on SQLite and on
 // PostgreSQL directly (the middle of the turns). Beside builds on an
-// eight-core machine one turn's ratio came out 14.4 to 17.3 on SQLite and
-// 10.9 to 14.2 on PostgreSQL; with a busy-wait of half the window's
-// processor time put in its opening, the middle of the turns 20.4 to 20.7
-// and 19.0 to 20.4.
+// eight-core machine the middle of three turns came out up to 17.8 on
+// SQLite and 11.6 on PostgreSQL (one turn's 14.4 to 17.3 and 10.9 to
+// 14.2); with a busy-wait of half the window's processor time put in its
+// opening, 20.4 to 20.7 and 19.0 to 20.4.
 constexpr int kOpenRoundTrips = 6;
-constexpr double kOpenSqliteRatio = 18.5;
+constexpr double kOpenSqliteRatio = 19;
 constexpr double kOpenPostgresRatio = 17;
 
 // Every field of every row, as text: what a window reads of an answer.
