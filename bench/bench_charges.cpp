@@ -1,5 +1,7 @@
 // Charge posting timings: a 60-line and a 10-line charge (half stock, half
-// services) saved and posted, and the posted list of a patient with 2,000
+// services) saved and posted, each timed in turns with its bare statements
+// (the same rows written for another patient) and its work held as a
+// ratio of theirs; and the posted list of a patient with 2,000
 // lines, timed in turns with its bare query and with the same rows put
 // into a plain Qt model and table: the list's work is held as a ratio of
 // the plain table's, both timed on the same machine in the same moments,
@@ -37,6 +39,10 @@ constexpr int kListRoundTrips = 1;
 constexpr double kListSqliteRatio = 1.06;
 constexpr double kListPostgresRatio = 1.0;
 
+// The save's bare statements: the slip's number (a write of its own, with
+// its commit), the lines' post and its commit, and the posted list.
+constexpr int kBareSaveRoundTrips = 5;
+
 // Each save asks the user to confirm, has the re-validation signed and asks
 // for the operating room's requesting doctor (none is picked).
 void expectSave(MessageScript& dialogs)
@@ -57,6 +63,8 @@ void catalogue(Connection& c, int items)
     c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) "
                              "VALUES ('301', '301', 'C', '3P', 2800)"));
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID) VALUES ('240001', 'H1', '301')"));
+    // The patient the save's bare statements post for.
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID) VALUES ('240002', 'H2', '301')"));
     for (int i = 0; i < items; ++i) {
         const QString id = QStringLiteral("%1").arg(100000 + i);
         c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, Description, SellingPriceIn, SellingPriceOut, "
@@ -82,6 +90,39 @@ void fill(frmCharge& f, int lines, int run)
     }
 }
 
+// The save's bare statements: what a save of `lines` lines like fill()'s
+// writes and reads, sent without the window for another patient (H2): the
+// slip's number drawn, each line's rows (a stock line's card, its stock
+// taken and its slip line, a service's charge) posted in one transaction,
+// and the patient's posted lines read back as the window's list reads them.
+void bareSave(int lines, int run)
+{
+    Connection& c = db();
+    const QString slip = QStringLiteral("B") + c.open(QStringLiteral("UPDATE STATION..tbORChargeSlip SET Chargeslip = ISNULL(Chargeslip, 0) + 1 RETURNING Chargeslip - 1 AS Drawn")).Fields(0).toString();
+    const QDateTime now = QDateTime::currentDateTime();
+    Transaction t(c);
+    for (int r = 1; r <= lines; ++r) {
+        const QString line = QStringLiteral("LINE %1").arg(r);
+        if (r % 2 == 1) {
+            const QString item = QStringLiteral("%1").arg(100000 + r);
+            c.post(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, Amount, UserID, DosageID, "
+                                  "LocationID, RoomID, RevenueID, TransType, PatientType, PackageID, CreditMemoNum, QtyIssued) "
+                                  "VALUES ('H2', '240002', ?, ?, ?, '1', '100', 'NURSE01', '', 'PH1', '301', 'PH', '', 'I', NULL, NULL, NULL)"),
+                   {item, now, slip});
+            c.post(QStringLiteral("UPDATE INVENTORY..tbInvOnHand SET OnHand = OnHand - 1 WHERE LocationID = 'PH1' AND ItemID = ?"), {item});
+            c.call(QStringLiteral("STATION..sp_OR_SaveChargePrint"), {item, QStringLiteral("100"), QStringLiteral("1"), QStringLiteral("PH"), line, QStringLiteral("OR"), slip});
+        } else {
+            c.call(QStringLiteral("STATION..Nurse_AppendCharging"),
+                   {QStringLiteral("H2"), QStringLiteral("240002"), QStringLiteral("OR%1-%2").arg(r).arg(run), QStringLiteral("100"), QStringLiteral("1"), now,
+                    QStringLiteral("OR"), QStringLiteral("X"), QStringLiteral("NURSE01"), line, QStringLiteral("I"), QStringLiteral("D"),
+                    QStringLiteral("301"), QStringLiteral("OR"), QString(), slip, QString(), QString(), QString(), QVariant(), 0});
+        }
+    }
+    t.commit();
+    for (RecordSet rs = procedures::call(c, frmCharge::postedChargesCall(QStringLiteral("H2"), QStringLiteral("240002"))); !rs.Eof(); rs.MoveNext()) {
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,14 +142,24 @@ int main(int argc, char** argv)
     f.Set_Patient(p);
     f.Set_Departments({{QStringLiteral("OR"), QStringLiteral("OR")}, {QStringLiteral("PH"), QStringLiteral("PH")}});
 
-    // A charge of a long operation and an everyday one; the short mode
-    // saves the everyday one alone.
+    // A charge of a long operation and an everyday one, each with the most
+    // its work may be as a ratio of its bare statements' on SQLite and on
+    // PostgreSQL directly (the middle of the turns). Beside builds on an
+    // eight-core machine one turn's ratio came out 2.9 to 4.1 (60 lines)
+    // and 2.6 to 3.7 (10 lines) on SQLite; with a busy-wait of half the
+    // save's processor time put in its code, the middle of the turns 4.5 to
+    // 4.8 and 3.9. On PostgreSQL, where the bare statements' own work is a
+    // few milliseconds of the client library's, a turn strays by half: its
+    // limits catch a save twice as slow. The short mode saves the everyday
+    // one alone.
     struct Charge {
         int lines;
         bench::Budget budget;
+        double sqliteRatio;
+        double postgresRatio;
     };
-    QList<Charge> charges{{60, {.sqliteMs = 300, .networkMs = 400, .roundTrips = 13}},
-                          {10, {.networkMs = 150, .roundTrips = 13}}};
+    QList<Charge> charges{{60, {.sqliteMs = 300, .networkMs = 400, .roundTrips = 13}, 4.2, 11},
+                          {10, {.networkMs = 150, .roundTrips = 13}, 3.4, 9}};
     if (bench::isShort())
         charges.removeFirst();
     int run = 0;
@@ -116,14 +167,19 @@ int main(int argc, char** argv)
     bool posted = true;
     bool within = true;
     for (const Charge& charge : charges) {
-        const bench::Figure save = bench::medianMs(
-            7, [&] { posted = f.Save_Charges() && posted; },
-            [&] {
-                fill(f, charge.lines, ++run);
-                savedLines += charge.lines;
-                expectSave(program.dialogs());
-            });
-        within = bench::report(QStringLiteral("%1-line charge saved and posted").arg(charge.lines), save, charge.budget) && within;
+        // The save timed in turns with its bare statements, so that a save
+        // whose own work grows shows as a greater ratio of theirs.
+        const QList<bench::Figure> t = bench::medianTurnsMs(15, {[&] { return bench::timeMs([&] { bareSave(charge.lines, run); }); }, [&] {
+                                                                    fill(f, charge.lines, ++run);
+                                                                    savedLines += charge.lines;
+                                                                    expectSave(program.dialogs());
+                                                                    return bench::timeMs([&] { posted = f.Save_Charges() && posted; }); }});
+        const QString saved = QStringLiteral("%1-line charge saved and posted").arg(charge.lines);
+        within = bench::report(saved + QStringLiteral(", its bare statements"), t.at(0), bench::shownOnly(kBareSaveRoundTrips)) && within;
+        within = bench::report(saved, t.at(1), charge.budget) && within;
+        within = bench::reportBeyond(saved + QStringLiteral(", beyond its bare statements"), t.at(1), t.at(0)) && within;
+        within = bench::reportRatio(saved + QStringLiteral(" against its bare statements"), t.at(1), t.at(0), charge.sqliteRatio, charge.postgresRatio)
+            && within;
     }
     const int postedLines = db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = '240001'")).toInt()
         + db().scalar(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = '240001'")).toInt();

@@ -1,17 +1,20 @@
 // Operation record timings: the operations index of a patient with 50
 // posted procedures, each with its record, looked up and listed; and the
 // record window opened on one of them (patient header, rooms, the saved
-// record with its names and code look-ups). Both must stay under 150 ms on
+// record with its names and code look-ups), timed in turns with its bare
+// queries and its work held as a ratio of theirs. Both must stay under 150 ms on
 // SQLite; at a workstation's 1 ms round trip the index must take under
 // 20 ms and the window under 100 ms.
 //
 //     bench_operationrecord        (runs without a display)
 #include "benchprogram.h"
+#include "components/clsPatientSearch.h"
 #include "operationrecord/frmChart.h"
 #include "operationrecord/frmPatientIndex.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/globals.h"
+#include "shared/modHospitalInfo.h"
 #include "support/testowner.h"
 
 #include <cstdio>
@@ -69,6 +72,47 @@ void hospital(Connection& c, int patients)
     t.commit();
 }
 
+// The record window opens in this many round trips, and so do its bare
+// queries; the most its work may be as a ratio of theirs on SQLite and on
+// PostgreSQL directly (the middle of the turns). Beside builds on an
+// eight-core machine the middle of three turns came out up to 17.8 on
+// SQLite and 11.6 on PostgreSQL (one turn's 14.4 to 17.3 and 10.9 to
+// 14.2); with a busy-wait of half the window's processor time put in its
+// opening, 20.4 to 20.7 and 19.0 to 20.4.
+constexpr int kOpenRoundTrips = 6;
+constexpr double kOpenSqliteRatio = 19;
+constexpr double kOpenPostgresRatio = 17;
+
+// Every field of every row, as text: what a window reads of an answer.
+void drain(RecordSet rs)
+{
+    for (; !rs.Eof(); rs.MoveNext())
+        for (int c = 0; c < rs.FieldCount(); ++c)
+            rs.Fields(c).toString();
+}
+
+// The record window's bare queries, without the window: the settings in
+// one round trip, the server's date, the admission with its patient, the
+// rooms, the saved record with its names, and its scale code.
+void openingQueries(const QString& operatingNum)
+{
+    const QList<Connection::Read> reads = hospitalInfoReads();
+    {
+        const ReadAhead ahead(db(), reads);
+        for (const Connection::Read& r : reads)
+            drain(db().open(r.sql, r.params));
+    }
+    drain(db().open(QStringLiteral("select GETDATE() AS Tdate")));
+    QString admission = kId;
+    clsPatientSearch own;
+    own.ValidateAdmission(admission);
+    drain(db().open(QStringLiteral("SELECT RoomName FROM SCHEDULE..tbORRoom WHERE COALESCE(Status, 'Y') = 'Y' ORDER BY SortOrder, RoomID")));
+    drain(db().call(QStringLiteral("STATION..sp_Get_ORDiagnosis"), {kHosp, kId, operatingNum}));
+    drain(db().open(QStringLiteral("SELECT 1 AS Source, DESCRIPTION, NULL AS UNIT FROM MEDICARE..TBMED_PROCEDURES WHERE RVSCODE = ? "
+                                   "UNION ALL SELECT 2, DESCRIPTION, UNIT FROM MEDICARE..TBMEDRVS WHERE NODE_KEY = ? ORDER BY 1"),
+                    {QStringLiteral("44950"), QStringLiteral("44950")}));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,16 +135,26 @@ int main(int argc, char** argv)
                                 {.sqliteMs = 150, .networkMs = 20, .roundTrips = 2});
 
     const QString operatingNum = index.grdAdmissionList->TextMatrix(1, frmPatientIndex::colOperatingNum);
-    const bench::Figure open = bench::medianMs(7, [&] {
-        form<frmChart>().Unload();
-        form<frmChart>().HospNum = kHosp;
-        form<frmChart>().IdNum = kId;
-        form<frmChart>().RecordNum = operatingNum;
-        form<frmChart>().Load();
-    });
+    // Timed in turns with its bare queries, so that a window whose own
+    // work grows shows as a greater ratio of theirs.
+    const bench::Pair t = bench::medianPairMs(
+        11, [&] { return bench::timeMs([&] { openingQueries(operatingNum); }); },
+        [&] {
+            return bench::timeMs([&] {
+                form<frmChart>().Unload();
+                form<frmChart>().HospNum = kHosp;
+                form<frmChart>().IdNum = kId;
+                form<frmChart>().RecordNum = operatingNum;
+                form<frmChart>().Load();
+            });
+        });
     bench::check(form<frmChart>().isLoaded() && !form<frmChart>().txtSurgeon(0)->text().isEmpty(),
                  QStringLiteral("the record did not load"));
-    within = bench::report(QStringLiteral("record window opened on a saved record"), open, {.sqliteMs = 150, .networkMs = 100, .roundTrips = 6})
+    const QString opened = QStringLiteral("record window opened on a saved record");
+    within = bench::report(opened + QStringLiteral(", its bare queries"), t.first, bench::shownOnly(kOpenRoundTrips)) && within;
+    within = bench::report(opened, t.second, {.sqliteMs = 150, .networkMs = 100, .roundTrips = kOpenRoundTrips}) && within;
+    within = bench::reportBeyond(opened + QStringLiteral(", beyond its bare queries"), t.second, t.first) && within;
+    within = bench::reportRatio(opened + QStringLiteral(" against its bare queries"), t.second, t.first, kOpenSqliteRatio, kOpenPostgresRatio)
         && within;
     program.dialogs().verifyDone();
     return bench::verdict(true, within);

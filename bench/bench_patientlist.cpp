@@ -3,17 +3,23 @@
 // against the bare list query behind it, printed as a ratio; and the chart
 // opened on a patient with two years of records, its first page first, the
 // other pages after the first paint, and each tab's first showing. The first
-// page must show in under 100 ms, and at a workstation's 1 ms round trip the
-// other pages within 300 ms of the link.
+// page is timed in turns with its bare queries and its work held as a ratio
+// of theirs; it must show in under 100 ms, and at a workstation's 1 ms
+// round trip the other pages within 300 ms of the link.
 //
 //     bench_patientlist        (runs without a display)
 #include "benchprogram.h"
 #include "chart/frmFinal.h"
+#include "components/clsPatientSearch.h"
 #include "mainwindow/frmSearch.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
+#include "shared/modClinicalLookups.h"
+#include "shared/modHospitalInfo.h"
 #include "support/testowner.h"
 
 #include <QTimer>
@@ -32,6 +38,17 @@ struct Fill {
 constexpr Fill kPlain{2, 0};
 constexpr Fill kColoured{2, 1.3};
 constexpr Fill kCatalogued{3, 1.3};
+// The chart's first page: its round trips, those of its bare queries, and
+// the most its work may be as a ratio of theirs on SQLite and on
+// PostgreSQL directly (the middle of the turns). Beside builds on an
+// eight-core machine one turn's ratio came out 13.7 to 17.8 on SQLite;
+// with a busy-wait of half the page's processor time put in the chart's
+// load, the middle of the turns 20.0 to 22.9. On PostgreSQL, where the
+// bare queries' own work is a millisecond or two of the client library's,
+// a turn strays from 15 to 24: its limit catches a page twice as slow.
+constexpr int kFirstPageRoundTrips = 8;
+constexpr double kFirstPageSqliteRatio = 18.5;
+constexpr double kFirstPagePostgresRatio = 30;
 // The round trips of each tab's first showing.
 constexpr int kTabRoundTrips[] = {0, 3, 2, 2, 3, 4, 3, 3};
 
@@ -88,6 +105,43 @@ void hospital(Connection& c, int patients)
                                  "VALUES ('300000', ?, '120/80', '36.8', '80', '18', 'N1')"),
                   {base.addSecs(v * 4 * 3600)});
     t.commit();
+}
+
+// Every field of every row, as text: what a window reads of an answer.
+void drain(RecordSet rs)
+{
+    for (; !rs.Eof(); rs.MoveNext())
+        for (int c = 0; c < rs.FieldCount(); ++c)
+            rs.Fields(c).toString();
+}
+
+// The chart's first page's bare queries, in its round trips: the settings
+// and the Send Requests page's catalogues in one, then the admission's
+// package, the admission with its patient, its company, diet, membership,
+// package details and rate class; read through the lookups the header
+// uses, without the window.
+void firstPageQueries(const QString& id)
+{
+    QList<Connection::Read> reads = hospitalInfoReads();
+    for (const char* catalogue : {"STATION..LaboratoryExams", "STATION..XrayExams", "STATION..UltraExams", "STATION..OtherExams"})
+        reads += procedures::readsAhead({QString::fromLatin1(catalogue), {}});
+    {
+        const ReadAhead ahead(db(), reads);
+        for (const Connection::Read& r : std::as_const(reads))
+            drain(db().open(r.sql, r.params));
+    }
+    Get_PatientPackage(id, QStringLiteral("I"));
+    QString admission = id;
+    clsPatientSearch own;
+    own.ValidateAdmission(admission);
+    Get_PatientCompany(id);
+    drain(db().open(QStringLiteral("SELECT tbCoDiet.Diet, tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2"
+                                   " LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID"
+                                   " WHERE tbpatient2.Idnum = ?"),
+                    {id}));
+    drain(db().call(QStringLiteral("Station..sp_Get_Patient_ADMTypeMembership"), {id}));
+    Get_PatientPackageInfo(id);
+    Get_OPDRateType(id);
 }
 
 } // namespace
@@ -169,13 +223,22 @@ int main(int argc, char** argv)
         while (f.isLoaded() && f.OtherPagesDue())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     };
-    const bench::Figure chart = bench::medianOf(5, open);
+    // The first page timed in turns with its bare queries, so that a page
+    // whose own work grows shows as a greater ratio of theirs.
+    const bench::Pair first = bench::medianPairMs(
+        11, [] { return bench::timeMs([] { firstPageQueries(QStringLiteral("300000")); }); }, open);
+    const bench::Figure& chart = first.second;
     const bench::Figure whole = bench::medianMs(5, [&] {
         open();
         settle();
     });
     const QString opened = QStringLiteral("chart opened on a patient with two years of records");
-    within = bench::report(opened + QStringLiteral(", its first page"), chart, {.sqliteMs = 100, .networkMs = 100, .roundTrips = 8})
+    const QString firstPage = opened + QStringLiteral(", its first page");
+    within = bench::report(firstPage + QStringLiteral(", its bare queries"), first.first, bench::shownOnly(kFirstPageRoundTrips)) && within;
+    within = bench::report(firstPage, chart, {.sqliteMs = 100, .networkMs = 100, .roundTrips = kFirstPageRoundTrips}) && within;
+    within = bench::reportBeyond(firstPage + QStringLiteral(", beyond its bare queries"), chart, first.first) && within;
+    within = bench::reportRatio(firstPage + QStringLiteral(" against its bare queries"), chart, first.first, kFirstPageSqliteRatio,
+                                kFirstPagePostgresRatio)
         && within;
     within = bench::report(opened + QStringLiteral(", its other pages loaded after the first paint"), whole,
                            {.networkMs = 300, .roundTrips = 15})
