@@ -541,9 +541,6 @@ private slots:
     void typedNumbers()
     {
         QFETCH(int, col);
-        QFETCH(QString, typed);
-        QFETCH(QString, words);
-        QFETCH(QString, shown);
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
         db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
         frmAssessmentClinical& f = open();
@@ -552,17 +549,8 @@ private slots:
         if (col == asPrice)
             enter(f, QStringLiteral("2"));
         QCOMPARE(f.Editor()->col(), col);
-        FlexGrid& g = *f.mshflexEntry;
-        const QStringList held{g.TextMatrix(1, asQty), g.TextMatrix(1, asPrice), g.TextMatrix(1, asAmount)};
         MessageScript ms;
-        if (!words.isEmpty())
-            ms.expect(words).withTitle(QStringLiteral("Notification"));
-        typednumbers::typeOver(f.txtEntry, typed);
-        ms.verifyDone();
-        if (words.isEmpty())
-            QCOMPARE(g.TextMatrix(1, col), shown);
-        else
-            QCOMPARE((QStringList{g.TextMatrix(1, asQty), g.TextMatrix(1, asPrice), g.TextMatrix(1, asAmount)}), held);
+        typednumbers::typeAndCheck(ms, *f.mshflexEntry, f.txtEntry, col, {asQty, asPrice, asAmount});
     }
 
     // A laboratory examination with several specimens waits for a pick.

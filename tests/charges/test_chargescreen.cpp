@@ -337,9 +337,6 @@ private slots:
     void typedNumbers()
     {
         QFETCH(int, col);
-        QFETCH(QString, typed);
-        QFETCH(QString, words);
-        QFETCH(QString, shown);
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
         db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
         db().execute(QStringLiteral("UPDATE INVENTORY..tbInvOnHand SET OnHand = 5000 WHERE ItemID = '2001'"));
@@ -349,17 +346,8 @@ private slots:
         if (col == chgPrice)
             enter(f, QStringLiteral("2"));
         QCOMPARE(f.Editor()->col(), col);
-        FlexGrid& g = *f.mshflexEntry;
-        const QStringList held{g.TextMatrix(1, chgQty), g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount)};
         MessageScript ms;
-        if (!words.isEmpty())
-            ms.expect(words).withTitle(QStringLiteral("Notification"));
-        typednumbers::typeOver(f.txtEntry, typed);
-        ms.verifyDone();
-        if (words.isEmpty())
-            QCOMPARE(g.TextMatrix(1, col), shown);
-        else
-            QCOMPARE((QStringList{g.TextMatrix(1, chgQty), g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount)}), held);
+        typednumbers::typeAndCheck(ms, *f.mshflexEntry, f.txtEntry, col, {chgQty, chgPrice, chgAmount});
     }
 
     // A comma in a pasted quantity is read as a thousands mark where it

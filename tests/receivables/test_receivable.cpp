@@ -248,9 +248,6 @@ private slots:
     void typedNumbers()
     {
         QFETCH(int, col);
-        QFETCH(QString, typed);
-        QFETCH(QString, words);
-        QFETCH(QString, shown);
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
         MessageScript ms;
         frmRecievable& f = openOnPatient(ms);
@@ -258,16 +255,7 @@ private slots:
         gIsAllowEditAmount = true;
         putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"});
         f.Show_EntryEditor(col, 1);
-        const FlexGrid& g = *f.mshflexEntry;
-        const QStringList held{g.TextMatrix(1, chgQty), g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount)};
-        if (!words.isEmpty())
-            ms.expect(words, QStringLiteral("Notification"), vbInformation, vbOK);
-        typednumbers::typeOver(f.txtEntry, typed);
-        ms.verifyDone();
-        if (words.isEmpty())
-            QCOMPARE(g.TextMatrix(1, col), shown);
-        else
-            QCOMPARE((QStringList{g.TextMatrix(1, chgQty), g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount)}), held);
+        typednumbers::typeAndCheck(ms, *f.mshflexEntry, f.txtEntry, col, {chgQty, chgPrice, chgAmount});
     }
 
     // Enter on the quantity ends the line, and the editor goes to the next

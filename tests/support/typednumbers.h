@@ -3,9 +3,15 @@
 // boxes where a comma may stand for a decimal point. Each is refused in the
 // box's own words or read as a thousands mark, never as another number the
 // user does not see ("0,500" as 500, "2,5" as 25).
+#include "support/messagescript.h"
+#include "platform/ui/flexgrid.h"
+
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QtTest>
+
+#include <array>
 
 namespace typednumbers {
 
@@ -53,6 +59,31 @@ inline void typeOver(QLineEdit* box, const QString& typed)
     box->selectAll();
     QTest::keyClicks(box, typed);
     QTest::keyClick(box, Qt::Key_Return);
+}
+
+// Types the row's number over the box of column `col` of line 1 and checks
+// what came of it: the cell shows what was taken, or the words were said
+// and the line keeps its quantity, price and amount (the columns `line`).
+inline void typeAndCheck(MessageScript& ms, const FlexGrid& g, QLineEdit* box, int col, const std::array<int, 3>& line)
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, words);
+    QFETCH(QString, shown);
+    const auto lineText = [&] {
+        QStringList texts;
+        for (int c : line)
+            texts << g.TextMatrix(1, c);
+        return texts;
+    };
+    const QStringList held = lineText();
+    if (!words.isEmpty())
+        ms.expect(words).withTitle(QStringLiteral("Notification")).withButtons(vbInformation | vbOK);
+    typeOver(box, typed);
+    ms.verifyDone();
+    if (words.isEmpty())
+        QCOMPARE(g.TextMatrix(1, col), shown);
+    else
+        QCOMPARE(lineText(), held);
 }
 
 inline const QString kQuantityComma = QStringLiteral("Quantity should be written with a decimal point, not a comma: 2.5, not 2,5.");
