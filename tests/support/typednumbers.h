@@ -77,7 +77,7 @@ inline void typeAndCheck(MessageScript& ms, const FlexGrid& g, QLineEdit* box, i
     };
     const QStringList held = lineText();
     if (!words.isEmpty())
-        ms.expect(words).withTitle(QStringLiteral("Notification")).withButtons(vbInformation | vbOK);
+        ms.expect(words).withTitle(QStringLiteral("Notification")).withButtons(vbInformation);
     typeOver(box, typed);
     ms.verifyDone();
     if (words.isEmpty())
