@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <functional>
+
 namespace patientlist {
 
 QString cellText(const QVariant& v)
@@ -285,14 +287,18 @@ bool readPatient(const QString& hospNum, const QString& idNum, bool inPatients, 
     return true;
 }
 
-bool selectRow(const FlexGrid& g, int row, bool inPatients, bool* failed)
+namespace {
+
+// Makes the patient `read` finds the list's, whole, or leaves the list with
+// none when it finds nobody or fails (`failed` says which).
+bool takeWhatIsRead(const std::function<bool(ListPatient&)>& read, bool* failed)
 {
     if (failed)
         *failed = false;
     ListPatient p;
     bool found = false;
     try {
-        found = readPatient(g.TextMatrix(row, kColHosp), g.TextMatrix(row, kColId), inPatients, p);
+        found = read(p);
     } catch (const std::exception& e) {
         if (failed)
             *failed = true;
@@ -309,29 +315,26 @@ bool selectRow(const FlexGrid& g, int row, bool inPatients, bool* failed)
     return true;
 }
 
+} // namespace
+
+bool selectRow(const FlexGrid& g, int row, bool inPatients, bool* failed)
+{
+    return takeWhatIsRead([&](ListPatient& p) { return readPatient(g.TextMatrix(row, kColHosp), g.TextMatrix(row, kColId), inPatients, p); },
+                          failed);
+}
+
 bool takePatient(const QString& hospNum, const QString& idNum)
 {
     const QString id = idNum.trimmed();
     const bool inPatient = !isVisitNumber(id, Qt::CaseInsensitive);
-    ListPatient p;
-    bool found = false;
-    try {
-        // A visit is read for its own patient only; an admission is checked
-        // against the hospital number here.
-        found = !id.isEmpty() && !hospNum.trimmed().isEmpty() && readPatient(hospNum, idNum, inPatient, p)
-            && (!inPatient || vb::Trim(gPatientSearch->Admission().HospitalNumber) == vb::Trim(hospNum));
-    } catch (const std::exception& e) {
-        clearPatient();
-        Show_Error(e);
-        return false;
-    }
-    if (!found) {
-        clearPatient();
-        return false;
-    }
-    setListPatient(p);
-    enablePatientCommands(true);
-    return true;
+    // A visit is read for its own patient only; an admission is checked
+    // against the hospital number here.
+    return takeWhatIsRead(
+        [&](ListPatient& p) {
+            return !id.isEmpty() && !hospNum.trimmed().isEmpty() && readPatient(hospNum, idNum, inPatient, p)
+                && (!inPatient || vb::Trim(gPatientSearch->Admission().HospitalNumber) == vb::Trim(hospNum));
+        },
+        nullptr);
 }
 
 void clearPatient()
