@@ -57,17 +57,7 @@ void clickListed(const QString& name)
 // The board's admitted-patient list opened and closed at once.
 void openAndCloseTheAdmittedList(scenario::Workstation& ws, MessageScript& ms)
 {
-    ms.expectModal(QStringLiteral("frmSchedule"), [&](QDialog* board) {
-        ms.expectModal(QStringLiteral("frmSearchAdmitted"), [](QDialog* list) {
-            list->reject();
-            return 0;
-        });
-        ui::press(board, QStringLiteral("cmdSchedAdmitted"));
-        board->reject();
-        return 0;
-    });
-    ws.choose(QStringLiteral("mnuSchedule"));
-    ms.verifyDone();
+    scenario::throughAdmittedList(ws, ms, [](QDialog*) {});
 }
 
 // The hospital and admission numbers Personal Info shows.

@@ -67,26 +67,15 @@ private slots:
 
         QString clicked, moved;
         MessageScript ms;
-        ms.expectModal(QStringLiteral("frmSchedule"), [&](QDialog* board) {
-            ms.expectModal(QStringLiteral("frmSearchAdmitted"), [&](QDialog* list) {
-                auto* grid = ui::control<FlexGrid>(list, QStringLiteral("MSHFlexList"));
-                const int row = scenario::findRow(grid, 3, QStringLiteral("BAUTISTA"), true);
-                [&] { QVERIFY(row > 0 && row + 1 < grid->Rows()); }();
-                if (QTest::currentTestFailed())
-                    return 0;
-                scenario::clickCell(grid, row, 3);
-                clicked = grid->TextMatrix(row, 2).trimmed();
-                QTest::keyClick(grid, Qt::Key_Down);
-                moved = grid->TextMatrix(grid->Row(), 2).trimmed();
-                list->reject();
-                return 0;
-            });
-            ui::press(board, QStringLiteral("cmdSchedAdmitted"));
-            board->reject();
-            return 0;
+        scenario::throughAdmittedList(ws, ms, [&](QDialog* list) {
+            auto* grid = ui::control<FlexGrid>(list, QStringLiteral("MSHFlexList"));
+            const int row = scenario::findRow(grid, 3, QStringLiteral("BAUTISTA"), true);
+            QVERIFY(row > 0 && row + 1 < grid->Rows());
+            scenario::clickCell(grid, row, 3);
+            clicked = grid->TextMatrix(row, 2).trimmed();
+            QTest::keyClick(grid, Qt::Key_Down);
+            moved = grid->TextMatrix(grid->Row(), 2).trimmed();
         });
-        ws.choose(QStringLiteral("mnuSchedule"));
-        ms.verifyDone();
         QVERIFY(!clicked.isEmpty() && !moved.isEmpty() && clicked != moved);
 
         const Admitted first = admitted(clicked);

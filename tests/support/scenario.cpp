@@ -342,6 +342,22 @@ void returnThroughSupplyMenu(Workstation& ws, MessageScript& ms, int chartButton
     ui::press(ws.activeWindow(), QStringLiteral("cmdNextPatient_%1").arg(chartButton));
 }
 
+void throughAdmittedList(Workstation& ws, MessageScript& ms, std::function<void(QDialog*)> work)
+{
+    ms.expectModal(QStringLiteral("frmSchedule"), [&ms, work](QDialog* board) {
+        ms.expectModal(QStringLiteral("frmSearchAdmitted"), [work](QDialog* list) {
+            work(list);
+            list->reject();
+            return 0;
+        });
+        ui::press(board, QStringLiteral("cmdSchedAdmitted"));
+        board->reject();
+        return 0;
+    });
+    ws.choose(QStringLiteral("mnuSchedule"));
+    ms.verifyDone();
+}
+
 void saveOperationRecordFromIndex(Workstation& ws, MessageScript& ms, const QString& record, const QString& user,
                                   std::function<void()> work)
 {

@@ -158,6 +158,10 @@ void expectIssuedItemPick(MessageScript& ms, const QString& item);
 // with `work`, then closes the menu.
 void returnThroughSupplyMenu(Workstation& ws, MessageScript& ms, int chartButton, std::function<int(QDialog*)> work);
 
+// The Schedule menu's board opens its admitted-patient list, the user works
+// the list with `work` and closes it, then closes the board.
+void throughAdmittedList(Workstation& ws, MessageScript& ms, std::function<void(QDialog*)> work);
+
 // The toolbar's "Operation": the operations index opens for the patient
 // picked in the list, the user double-clicks its appendectomy (OR004), and
 // in the record that opens (`record`, a window's class name) `work` runs
