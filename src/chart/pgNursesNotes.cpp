@@ -285,6 +285,9 @@ void pgNursesNotes::cmdSaveNotes_Click(int Index)
                            txtNotesEntry->toPlainText(), cboShift[0]->currentText(), signer,
                            gStationID.toString());
         } catch (const std::exception& e) {
+            // Nothing was stored and the note is still there: Save stays at
+            // hand for the next try.
+            cmdSaveNotes[0]->setEnabled(true);
             Show_Error(e);
             return;
         }

@@ -336,7 +336,15 @@ PasswordCheck logIn(Connection& c, const QString& employee, const QString& passw
 {
     if (c.engine() != Engine::PostgreSQL)
         return checkPassword(c, employee, password, department);
+    // A workstation that was in a log-in stays out of writing until a new
+    // one is made: a wrong password when the log-in is asked again leaves
+    // its writes refused, not unchecked.
+    const bool wasLoggedIn = !gSession.isEmpty();
     logOut(c);
+    const auto stillRefused = qScopeGuard([&c, wasLoggedIn] {
+        if (wasLoggedIn && gSession.isEmpty())
+            requireBeforeWrites(c, kLiveSessionCheck);
+    });
     // The token is read back from the setting the log-in filled, by an
     // ordinary statement (the client library holds its answer in memory of
     // its own, whatever its length), inside the log-in's own transaction:

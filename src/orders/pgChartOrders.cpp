@@ -866,6 +866,10 @@ bool pgChartOrders::Save_OrderCart()
         throw;
     } catch (const std::exception& e) {
         // The transaction guard has rolled everything back before the message.
+        // A refusal of the ended log-in asks the password instead, the cart
+        // kept for the next press.
+        if (TakeUpEndedLogIn(e))
+            return false;
         MsgBox(QStringLiteral("Error While Saving Request  ") + QString::fromUtf8(e.what()), vbOKOnly, vbAppTitle);
         return false;
     }

@@ -3,6 +3,8 @@
 // wrong one leaves the typed lines and stores nothing, the right one logs
 // her in again, and Save then stores them once. The other windows keep what
 // they hold, and nothing restarts.
+#include "support/delayproxy.h"
+#include "support/loopback.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/procedureoverride.h"
@@ -36,6 +38,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -51,6 +54,58 @@ void ageTheLogIn()
     Clock::advance(qint64(clsCurrentuser::kLogInHours) * 3600 + 60);
     if (testdb::isPostgres())
         testdb::owner().execute(QStringLiteral("UPDATE password.tbloginsessions SET issued = issued - interval '13 hours'"));
+}
+
+// How a log-in ends where only the server knows it, the program's clock not
+// moved: "aged" (the owner ages it past its hours), "taken over" (another
+// connection from the workstation's address takes it on), "moved" (the
+// workstation's address changes under the program, which went to the
+// server through `network` from the start).
+class ServerEnds {
+public:
+    explicit ServerEnds(const QString& how) : m_how(how)
+    {
+        if (m_how == QLatin1String("moved"))
+            m_network.emplace(loopback::testServerPort(), std::chrono::microseconds(0));
+    }
+    bool onTheServerOnly() const { return !m_how.isEmpty(); }
+    // Where the workstation's program connects.
+    QString spec() const { return m_network ? m_network->spec() : testdb::spec(); }
+    void end()
+    {
+        if (m_how == QLatin1String("aged")) {
+            testdb::owner().execute(QStringLiteral("UPDATE password.tbloginsessions SET issued = issued - interval '13 hours'"));
+        } else if (m_how == QLatin1String("taken over")) {
+            const QString token = db().scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString();
+            m_other.emplace(QStringLiteral("same-address"));
+            m_other->connect(testdb::spec());
+            if (m_other->sealedScalar(QStringLiteral("password.resume_session(text)"), {token}) != 1)
+                QTest::qFail("another connection did not take the log-in over", __FILE__, __LINE__);
+        } else if (m_how == QLatin1String("moved")) {
+            m_network->moveTo(QByteArrayLiteral("127.0.0.2"));
+        }
+    }
+
+    // The program's connection reaches the server from where the row put
+    // it: after the move, from the other address.
+    bool reachesFromWhereItWas() const
+    {
+        return m_how != QLatin1String("moved")
+            || db().scalar(QStringLiteral("SELECT host(inet_client_addr())")).toString() == QLatin1String("127.0.0.2");
+    }
+
+private:
+    QString m_how;
+    std::optional<DelayProxy> m_network;
+    std::optional<Connection> m_other;
+};
+
+// The rows where the server alone knows the log-in ended.
+void addServerRows()
+{
+    QTest::newRow("aged on the server") << QStringLiteral("aged");
+    QTest::newRow("taken over from the same address") << QStringLiteral("taken over");
+    QTest::newRow("the workstation's address changed") << QStringLiteral("moved");
 }
 
 // The log-in dialog over the work, the nurse's ID in it and fixed: with a
@@ -116,14 +171,24 @@ private slots:
     // lines once, and the chart's note is still there.
     void chargesStoredOnceAfterTheLogInIsTakenUpAgain_data()
     {
-        QTest::addColumn<bool>("serverRefuses"); // else the hours pass
-        QTest::newRow("its hours are over") << false;
-        QTest::newRow("the server refuses it") << true;
+        // "hours": the program's clock and the server's pass its hours;
+        // "refused": the post's procedure refuses it; else the server alone
+        // knows it ended (ServerEnds).
+        QTest::addColumn<QString>("how");
+        QTest::newRow("its hours are over") << QStringLiteral("hours");
+        QTest::newRow("the server refuses it") << QStringLiteral("refused");
+        addServerRows();
     }
     void chargesStoredOnceAfterTheLogInIsTakenUpAgain()
     {
-        QFETCH(bool, serverRefuses);
+        QFETCH(QString, how);
+        const bool program = how == QLatin1String("hours") || how == QLatin1String("refused");
+        if (!program && !testdb::isPostgres())
+            QSKIP("the server's own check of the log-in runs on PostgreSQL");
+        const bool serverRefuses = how != QLatin1String("hours");
+        ServerEnds server(program ? QString() : how);
         scenario::Workstation ws;
+        qputenv("QUILLMERE_DATABASE", server.spec().toUtf8());
         ws.logIn(kNurse, kPassword);
         frmFinal& chart = ws.openLoadedChart(QStringLiteral("DELA CRUZ"));
         const QString idNum = chart.AdmissionNumber();
@@ -151,7 +216,9 @@ private slots:
         // refused half-way through its lines.
         bool ended = true;
         std::optional<ProcedureOverride> refusing;
-        if (serverRefuses) {
+        if (server.onTheServerOnly()) {
+            server.end();
+        } else if (serverRefuses) {
             const ProcedureInfo real = *procedures::find(QStringLiteral("STATION..sp_OR_SaveChargePrint"));
             refusing.emplace(real.name, [&ended, real](Connection& c, QVariantList& values) -> RecordSet {
                 if (ended)
@@ -197,6 +264,7 @@ private slots:
         QCOMPARE(listPatient(), listed);
         QVERIFY(gCurrentUser->Connected());
         QCOMPARE(gCurrentUser->EmployeeCode(), kNurse);
+        QVERIFY(server.reachesFromWhereItWas());
     }
 
     // The same for a nurses' note and for a request of the chart's order
@@ -205,13 +273,25 @@ private slots:
     void chartSavesAfterTheLogInIsTakenUpAgain_data()
     {
         QTest::addColumn<QString>("what");
-        QTest::newRow("a nurses' note") << "note";
-        QTest::newRow("a request") << "request";
+        QTest::addColumn<QString>("how"); // "hours", or as ServerEnds
+        for (const char* what : {"note", "request"}) {
+            const char* name = what == std::string_view("note") ? "a nurses' note" : "a request";
+            QTest::addRow("%s, its hours are over", name) << what << "hours";
+            QTest::addRow("%s, aged on the server", name) << what << "aged";
+            QTest::addRow("%s, taken over from the same address", name) << what << "taken over";
+            QTest::addRow("%s, the workstation's address changed", name) << what << "moved";
+        }
     }
     void chartSavesAfterTheLogInIsTakenUpAgain()
     {
         QFETCH(QString, what);
+        QFETCH(QString, how);
+        const bool program = how == QLatin1String("hours");
+        if (!program && !testdb::isPostgres())
+            QSKIP("the server's own check of the log-in runs on PostgreSQL");
+        ServerEnds server(program ? QString() : how);
         scenario::Workstation ws;
+        qputenv("QUILLMERE_DATABASE", server.spec().toUtf8());
         ws.logIn(kNurse, kPassword);
         frmFinal& chart = ws.openLoadedChart(QStringLiteral("MERCADO, FERDINAND"));
         const QString idNum = chart.AdmissionNumber();
@@ -228,8 +308,11 @@ private slots:
             ui::typeInto(notes, QStringLiteral("txtNotesEntry"), kNote);
             page = notes;
             saveButton = QStringLiteral("cmdSaveNotes_0");
-            stored = [idNum] {
-                return scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseNotes WHERE IdNum = ? AND Notes = ?"), {idNum, kNote});
+            // The notes an earlier row stored for the patient are not this one's.
+            const int before = scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseNotes WHERE IdNum = ? AND Notes = ?"), {idNum, kNote});
+            stored = [idNum, before] {
+                return scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseNotes WHERE IdNum = ? AND Notes = ?"), {idNum, kNote})
+                    - before;
             };
             kept = [notes] { return notes->txtNotesEntry->toPlainText() == kNote; };
             answers = [&ms] { scenario::signAs(ms, kNurse); };
@@ -254,14 +337,21 @@ private slots:
             };
         }
         ms.verifyDone();
-        ageTheLogIn();
+        if (program)
+            ageTheLogIn();
+        else
+            server.end();
 
+        if (!program)
+            answers();
         logInAgain(ms, QStringLiteral("nurse02"));
         ui::press(page, saveButton);
         ms.verifyDone();
         QCOMPARE(stored(), 0);
         QVERIFY(kept());
 
+        if (!program)
+            answers();
         logInAgain(ms, kPassword);
         ui::press(page, saveButton);
         ms.verifyDone();
@@ -272,6 +362,7 @@ private slots:
         ui::press(page, saveButton);
         ms.verifyDone();
         QCOMPARE(stored(), 1);
+        QVERIFY(server.reachesFromWhereItWas());
     }
 };
 

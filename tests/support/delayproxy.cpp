@@ -190,6 +190,17 @@ void DelayProxy::release()
         (void)!::write(m_wake[1], "r", 1);
 }
 
+void DelayProxy::moveTo(const QByteArray& address)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_fromLock);
+        m_from = address;
+    }
+    m_moved.store(true);
+    if (m_wake[1] >= 0)
+        (void)!::write(m_wake[1], "m", 1);
+}
+
 std::chrono::nanoseconds DelayProxy::carried(TimePoint from, TimePoint to) const
 {
     std::vector<Span> spans;
@@ -230,6 +241,9 @@ void DelayProxy::run()
                         h.due = now;
             m_holding.store(false);
         }
+        if (m_moved.exchange(false))
+            for (Link& l : links)
+                l.broken = true;
         std::optional<Clock::time_point> next;
         for (Link& l : links)
             for (Flow* f : {&l.up, &l.down}) {
@@ -335,7 +349,12 @@ void DelayProxy::run()
         noteTurns(std::move(ended));
         if (fds[0].revents & POLLIN) {
             for (int client; (client = ::accept(m_listener, nullptr, nullptr)) >= 0;) {
-                const int server = loopback::connectTo(m_targetPort);
+                QByteArray from;
+                {
+                    std::lock_guard<std::mutex> lock(m_fromLock);
+                    from = m_from;
+                }
+                const int server = loopback::connectTo(m_targetPort, from);
                 if (server < 0) {
                     loopback::cut(client);
                     continue;

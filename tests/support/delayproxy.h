@@ -41,6 +41,11 @@ public:
     void holdNext(const QByteArray& marker);
     bool holding() const { return m_holding.load(); }
     void release();
+    // The workstation moves to another address: the connections it has are
+    // cut both ways, as a changed address leaves them, and those it makes
+    // from now on reach the server from `address` (a loopback address,
+    // "127.0.0.2"; empty: the system's choice).
+    void moveTo(const QByteArray& address);
 
     using TimePoint = std::chrono::steady_clock::time_point;
     // How long, between `from` and `to` (steady_clock), the network kept
@@ -72,6 +77,9 @@ private:
     std::atomic<bool> m_armed{false};
     std::atomic<bool> m_holding{false};
     std::atomic<bool> m_release{false};
+    std::mutex m_fromLock;
+    QByteArray m_from; // under m_fromLock
+    std::atomic<bool> m_moved{false};
     std::thread m_thread;
 
     // What carried() reads, kept by the forwarder's thread: the turns that

@@ -40,13 +40,17 @@ int listen(int* port)
     return fd;
 }
 
-int connectTo(int port)
+int connectTo(int port, const QByteArray& from)
 {
     if (port <= 0 || port > 65535)
         return -1;
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     const sockaddr_in addr = address(port);
-    if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    sockaddr_in source = address(0);
+    const bool bound = from.isEmpty()
+        || (::inet_pton(AF_INET, from.constData(), &source.sin_addr) == 1 && (ntohl(source.sin_addr.s_addr) >> 24) == 127
+            && ::bind(fd, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0);
+    if (fd < 0 || !bound || ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
         if (fd >= 0)
             ::close(fd);
         return -1;

@@ -2,6 +2,7 @@
 // The socket work the test proxies share (cutproxy.h, delayproxy.h): they
 // listen on this machine's loopback address and reach the test server on
 // it, never another machine.
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -11,8 +12,10 @@ namespace loopback {
 // `port`; -1 when none could be made.
 int listen(int* port);
 // A connection to 127.0.0.1:port with Nagle's wait off, so that a small
-// message goes at once; -1 when refused.
-int connectTo(int port);
+// message goes at once; -1 when refused. `from` (another loopback address,
+// "127.0.0.2") is the address the peer sees it come from; empty: the
+// system's choice.
+int connectTo(int port, const QByteArray& from = QByteArray());
 // Nagle's wait off on a connected socket.
 void sendAtOnce(int fd);
 // Sends the whole of data on a blocking socket; false when the peer is gone.
