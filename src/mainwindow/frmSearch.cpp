@@ -401,7 +401,7 @@ void frmSearch::Load_PatientList()
     };
     RecordSet rs;
     if (!loadList(
-            *MSHFlexList, lblRecNum, m_inEnterCell, [this] { Prepare_Grid(); }, query, [this] { MSHFlexList_EnterCell(); },
+            *MSHFlexList, lblRecNum, m_inEnterCell, [this] { Prepare_Grid(); }, query, [this] { Color_PatientRows(); }, [this] { MSHFlexList_EnterCell(); },
             &rs))
         return;
     const int n = rs.RecordCount();
@@ -418,6 +418,11 @@ void frmSearch::Load_PatientList()
     }
     if (optPatientType0->isChecked() && gSettings->EnableNewPrecaution())
         Color_Precautions();
+}
+
+void frmSearch::Color_PatientRows()
+{
+    colorRows(*MSHFlexList);
 }
 
 bool frmSearch::fixedPrecautionColor(const QString& PrecautionID, QColor& colour)

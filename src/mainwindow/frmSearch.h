@@ -115,6 +115,7 @@ private:
     void Reset_PatientList();
     void Prepare_Grid();
     void Load_PatientList();
+    void Color_PatientRows();
     void Color_Precautions();
     // Makes the grid row the current patient in full; false (and no current
     // patient) when its admission or visit cannot be found.

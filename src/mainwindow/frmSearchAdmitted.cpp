@@ -239,7 +239,12 @@ void frmSearchAdmitted::Load_PatientList()
                          {mode, txtSearch0->text(), txtSearch1->text(), txtSearch2->text()});
     };
     loadList(
-        *MSHFlexList, lblRecNum, m_inEnterCell, [this] { Prepare_Grid(); }, query, [this] { MSHFlexList_EnterCell(); });
+        *MSHFlexList, lblRecNum, m_inEnterCell, [this] { Prepare_Grid(); }, query, [this] { Color_PatientRows(); }, [this] { MSHFlexList_EnterCell(); });
+}
+
+void frmSearchAdmitted::Color_PatientRows()
+{
+    colorRows(*MSHFlexList);
 }
 
 // --- rows ---------------------------------------------------------------------------

@@ -67,6 +67,7 @@ private:
     void Init_PatientGrid();
     void Prepare_Grid();
     void Load_PatientList();
+    void Color_PatientRows();
 
     bool m_inEnterCell = false;
 };

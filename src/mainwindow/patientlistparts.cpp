@@ -176,7 +176,8 @@ void showRow(FlexGrid& g, int row, QLabel* note, QLabel* recNum)
 }
 
 bool loadList(FlexGrid& g, QLabel* recNum, bool& inEnterCell, const std::function<void()>& prepare,
-              const std::function<RecordSet()>& query, const std::function<void()>& enterRow, RecordSet* rows)
+              const std::function<RecordSet()>& query, const std::function<void()>& colour, const std::function<void()>& enterRow,
+              RecordSet* rows)
 {
     clearPatient();
     recNum->clear();
@@ -191,7 +192,7 @@ bool loadList(FlexGrid& g, QLabel* recNum, bool& inEnterCell, const std::functio
             fillRows(g, rs);
             if (g.Rows() > 2 || !g.TextMatrix(1, kColHosp).isEmpty()) {
                 g.setEnabled(true);
-                colorRows(g);
+                colour();
                 inEnterCell = true;
                 g.setRow(1);
                 g.setCol(1);

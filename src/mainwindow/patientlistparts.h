@@ -67,13 +67,14 @@ void showRow(FlexGrid& g, int row, QLabel* note, QLabel* recNum);
 
 // Loads a list: the list has no patient meanwhile; `prepare` lays the grid
 // out, the rows `query` returns fill it, and a list with patients is
-// coloured and lands on row 1, where `enterRow` runs the row's entry as any
+// coloured by `colour` and lands on row 1, where `enterRow` runs the row's entry as any
 // move to a row does (`inEnterCell` keeps the grid's own move from running
 // it twice). A list whose only row is blank is disabled; an empty result
 // leaves the prepared grid enabled. `rows` receives the result. False when
 // the query failed (reported).
 bool loadList(FlexGrid& g, QLabel* recNum, bool& inEnterCell, const std::function<void()>& prepare,
-              const std::function<RecordSet()>& query, const std::function<void()>& enterRow, RecordSet* rows = nullptr);
+              const std::function<RecordSet()>& query, const std::function<void()>& colour, const std::function<void()>& enterRow,
+              RecordSet* rows = nullptr);
 
 // Whether data row `row` of `g` lists `p` (its hospital and admission
 // numbers); the row of `g` that does, or -1.
