@@ -32,6 +32,21 @@ const char* const kSessions = "CREATE TABLE IF NOT EXISTS password.tbloginsessio
 
 // How long a log-in lasts at most: a working shift. It ends sooner with the
 // connection that made it.
+// The bcrypt cost of every hash the server makes, and of the one it makes
+// for an unknown employee so that the answer takes as long. Made where it is
+// missing and kept otherwise: a database's owner may set another cost, and
+// the tests' databases take bcrypt's least, so that their thousands of
+// log-ins do not cost the test server minutes.
+const char* const kHashCost = R"sql(
+DO $do$
+BEGIN
+    IF to_regprocedure('password.hash_cost()') IS NULL THEN
+        CREATE FUNCTION password.hash_cost() RETURNS integer LANGUAGE sql IMMUTABLE
+            SET search_path = pg_catalog, pg_temp AS 'SELECT 10';
+    END IF;
+END
+$do$)sql";
+
 const char* const kLogInLasts = R"sql(
 CREATE OR REPLACE FUNCTION password.log_in_lasts()
 RETURNS interval LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $fn$
@@ -326,7 +341,7 @@ BEGIN
     SELECT employeeid::text, passwordhash::text INTO v_id, v_hash FROM password.tbpasswordmain
      WHERE lower(employeeid::text) = v_subject;
     IF v_id IS NULL OR v_hash IS NULL THEN
-        PERFORM public.crypt(coalesce(p_password, ''), public.gen_salt('bf', 10));
+        PERFORM public.crypt(coalesce(p_password, ''), public.gen_salt('bf', password.hash_cost()));
         PERFORM password.note_check('password', v_subject, true);
         RETURN NULL;
     END IF;
@@ -335,7 +350,7 @@ BEGIN
         RETURN NULL;
     END IF;
     IF left(v_hash, 10) = '$argon2id$' THEN
-        UPDATE password.tbpasswordmain SET passwordhash = public.crypt(p_password, public.gen_salt('bf', 10))
+        UPDATE password.tbpasswordmain SET passwordhash = public.crypt(p_password, public.gen_salt('bf', password.hash_cost()))
          WHERE employeeid = v_id;
     END IF;
     PERFORM password.note_check('password', v_subject, false);
@@ -575,7 +590,7 @@ BEGIN
     IF v_id IS NULL THEN
         RETURN 0;
     END IF;
-    UPDATE password.tbpasswordmain SET passwordhash = public.crypt(p_new, public.gen_salt('bf', 10)), passwordchanged = public.getdate()
+    UPDATE password.tbpasswordmain SET passwordhash = public.crypt(p_new, public.gen_salt('bf', password.hash_cost())), passwordchanged = public.getdate()
      WHERE employeeid = v_id;
     INSERT INTO station.tbstationlogs (idnum, transdate, remarks, userid, hostname, stationid)
     VALUES (v_id, public.getdate(), format('Password of %s changed', v_id),
@@ -673,7 +688,7 @@ BEGIN
     FOR r IN SELECT accesscodeid, accesscodehash::text AS h FROM station.tbnurseaccesscode ORDER BY accesscodeid LOOP
         IF password.secret_matches(r.h, p_code, CASE WHEN r.h = ANY(string_to_array(coalesce(p_proofs, ''), E'\n')) THEN r.h END) THEN
             IF left(r.h, 10) = '$argon2id$' THEN
-                UPDATE station.tbnurseaccesscode SET accesscodehash = public.crypt(p_code, public.gen_salt('bf', 10))
+                UPDATE station.tbnurseaccesscode SET accesscodehash = public.crypt(p_code, public.gen_salt('bf', password.hash_cost()))
                  WHERE accesscodeid = r.accesscodeid;
             END IF;
             PERFORM password.note_check('access code', v_subject, false);
@@ -711,6 +726,7 @@ const char* const kInternalFunctions[] = {
     "password.session_employee(text)",
     "password.connection_session()",
     "password.log_in_lasts()",
+    "password.hash_cost()",
     "password.backend_mark()",
     "password.live_session(text)",
     "password.refuse_session(text)",
@@ -744,7 +760,7 @@ QStringList guardedWriteFunctions()
                     QString::fromLatin1(kFailedChecks), QString::fromLatin1(kFailedChecksIndex), QString::fromLatin1(kFailedChecksAddressIndex),
                     QString::fromLatin1(kFailedChecksAgeIndex), QString::fromLatin1(kCheckCounts), QString::fromLatin1(kCheckCountsAgeIndex)};
     for (const char* f : {kDropOtherAnswers, kThrottleCheck, kNoteCheck, kSecretMatches, kCheckedEmployee, kCheckOutcome, kOutcomeNumber, kHashSetting,
-                          kLogInLasts, kReconnectWithin, kHolderRuns, kOrphanedTooLong, kBackendMark, kLiveSession, kRefuseSession, kEndLapsedSessions, kBindSession, kConnectionSession, kCheckPassword, kOpenSession, kLogIn, kResumeSession, kLogOut, kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kRequireLiveSession, kRequireVerifiedActor,
+                          kHashCost, kLogInLasts, kReconnectWithin, kHolderRuns, kOrphanedTooLong, kBackendMark, kLiveSession, kRefuseSession, kEndLapsedSessions, kBindSession, kConnectionSession, kCheckPassword, kOpenSession, kLogIn, kResumeSession, kLogOut, kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kRequireLiveSession, kRequireVerifiedActor,
                           kAuditRowActor, kAccessCodeSettings, kCheckAccessCode})
         out << QString::fromUtf8(f).trimmed();
     // A new function may be run by anyone until it is revoked: none is

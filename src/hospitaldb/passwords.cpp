@@ -22,17 +22,25 @@ bool fastHash() { return gLowestCost; }
 
 void useLowestHashCostForTests() { gLowestCost = true; }
 
-QString hashPassword(const QString& password)
+namespace {
+
+QString hashAt(const QString& password, bool lowest)
 {
     ensureSodium();
     const QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const unsigned long long ops = fastHash() ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
-    const size_t mem = fastHash() ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    const unsigned long long ops = lowest ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t mem = lowest ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
     if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()), ops, mem) != 0)
         throw std::runtime_error("The password could not be hashed (out of memory).");
     return QString::fromLatin1(out);
 }
+
+} // namespace
+
+QString hashPassword(const QString& password) { return hashAt(password, fastHash()); }
+
+QString hashPublishedPassword(const QString& password) { return hashAt(password, true); }
 
 bool verifyPassword(const QString& storedHash, const QString& password)
 {

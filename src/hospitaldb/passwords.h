@@ -9,6 +9,12 @@
 // Throws std::runtime_error when the library cannot hash (out of memory).
 QString hashPassword(const QString& password);
 
+// The hash to store for a secret every copy of the program knows (the demo
+// hospital's passwords, which the log-in dialog prints, and its access
+// code), at the lowest cost: the cost protects nothing there, and it was
+// nearly all the time a demo hospital took to make.
+QString hashPublishedPassword(const QString& password);
+
 // Test support only: hashes at the lowest cost so that test databases fill
 // quickly. Nothing in the program calls it, and no setting reaches it.
 void useLowestHashCostForTests();

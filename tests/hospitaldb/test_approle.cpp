@@ -754,6 +754,29 @@ private slots:
         QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("super01"), QString()), hospitaldb::PasswordCheck::WrongIdOrPassword);
     }
 
+    // The server hashes at the cost its database holds: bcrypt's usual 10
+    // where the set-up made it, and the set-up keeps one its owner set.
+    void theServerHashesAtItsDatabasesCost()
+    {
+        SKIP_UNLESS_POSTGRES();
+        Connection& o = testdb::owner();
+        const auto cost = [&o] { return o.scalar(QStringLiteral("SELECT password.hash_cost()")).toInt(); };
+        const auto putBackTheTests = qScopeGuard([&o] {
+            o.execute(QStringLiteral("CREATE OR REPLACE FUNCTION password.hash_cost() RETURNS integer LANGUAGE sql IMMUTABLE "
+                                     "SET search_path = pg_catalog, pg_temp AS 'SELECT 4'"));
+        });
+        QCOMPARE(cost(), 4);
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QString()), hospitaldb::PasswordCheck::Matches);
+        QVERIFY2(hashOf(QStringLiteral("NURSE01")).startsWith(QLatin1String("$2a$04$")), qPrintable(hashOf(QStringLiteral("NURSE01"))));
+        testdb::restoreSchema();
+        QCOMPARE(cost(), 4);
+        o.execute(QStringLiteral("DROP FUNCTION password.hash_cost()"));
+        testdb::restoreSchema();
+        QCOMPARE(cost(), 10);
+        QVERIFY(hospitaldb::changePassword(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("n3w"), kOr));
+        QVERIFY(hashOf(QStringLiteral("NURSE01")).startsWith(QLatin1String("$2a$10$")));
+    }
+
     void accessCodes()
     {
         testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseAccessCode (AccessCodeHash) VALUES (?), (?)"),

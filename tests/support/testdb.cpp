@@ -116,6 +116,12 @@ QString schemaTemplate(Connection& admin)
         Connection maker(QStringLiteral("quillmere_test_template"));
         maker.connect(url.toString());
         hospitaldb::createOrUpgrade(maker);
+        // The server hashes passwords at bcrypt's least cost, as the
+        // workstation does in the tests (useLowestHashCostForTests): the
+        // same checks, for a fraction of the server's time at every log-in.
+        // The set-up keeps a cost it finds (quillmere-dbsetup --demo too).
+        maker.execute(QStringLiteral("CREATE OR REPLACE FUNCTION password.hash_cost() RETURNS integer LANGUAGE sql IMMUTABLE "
+                                     "SET search_path = pg_catalog, pg_temp AS 'SELECT 4'"));
         maker.close();
     }
     // Nothing connects to it from now on, the server's own clean-up

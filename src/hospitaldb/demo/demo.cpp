@@ -230,7 +230,7 @@ void loadDemoHospital(Connection& c)
                                  "OriginalDepartment, DoctorID, Position, PasswordHash, PasswordChanged) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {id, text(u.last), text(u.first), text(u.middle), initials, text(u.department), text(u.doctorId),
-                   text(u.position), hashPassword(id.toLower()), today.addDays(-30)});
+                   text(u.position), hashPublishedPassword(id.toLower()), today.addDays(-30)});
         c.execute(QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, DateCreated) VALUES (?, ?)"),
                   {id, today.addDays(-400)});
     }

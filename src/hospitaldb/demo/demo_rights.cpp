@@ -74,7 +74,7 @@ void loadDemoRights(Connection& c)
                   {QString::fromLatin1(remark)});
 
     c.execute(QStringLiteral("INSERT INTO STATION..tbNurseAccessCode (AccessCodeHash) VALUES (?)"),
-              {hashPassword(QString::fromLatin1(kDemoAccessCode))});
+              {hashPublishedPassword(QString::fromLatin1(kDemoAccessCode))});
 
     t.commit();
 }
