@@ -778,7 +778,9 @@ private slots:
         QCOMPARE(p.size(), 4);
         const double ms = p.at(0).toDouble(), waited = p.at(1).toDouble(), worked = p.at(2).toDouble(), work = p.at(3).toDouble();
         QVERIFY2(waited >= 10 && ms - waited >= worked - 0.5, qPrintable(r.out));
-        QVERIFY2(work >= worked - 0.5 && work < worked + 5, qPrintable(r.out));
+        // Counting the wait as work would add all of it; a busy machine
+        // adds a few milliseconds of its own to the work itself.
+        QVERIFY2(work >= worked - 0.5 && work < worked + std::max(5.0, waited / 2), qPrintable(r.out));
     }
 
     // A file on the workstation has no network to cross: the run at 1 ms

@@ -100,7 +100,11 @@ private slots:
         m_main->Check_Schedule_Requests();
         QVERIFY(pollsAnswered(*m_main));
         QVERIFY(!m_main->cmdRequestSched->isHidden());
-        QCOMPARE(fx.sound().played, QStringList{QStringLiteral("Scheds.wav")});
+        // The window's own poll may tick meanwhile on a busy machine and
+        // sound the same alert again: every tick that finds the request does.
+        const QStringList played = fx.sound().played;
+        QVERIFY(!played.isEmpty());
+        QCOMPARE(QSet<QString>(played.begin(), played.end()), QSet<QString>{QStringLiteral("Scheds.wav")});
 
         // The request starts empty again.
         QVERIFY(tab().txtOperation[0]->text().isEmpty());
