@@ -761,10 +761,7 @@ private slots:
         SKIP_UNLESS_POSTGRES();
         Connection& o = testdb::owner();
         const auto cost = [&o] { return o.scalar(QStringLiteral("SELECT password.hash_cost()")).toInt(); };
-        const auto putBackTheTests = qScopeGuard([&o] {
-            o.execute(QStringLiteral("CREATE OR REPLACE FUNCTION password.hash_cost() RETURNS integer LANGUAGE sql IMMUTABLE "
-                                     "SET search_path = pg_catalog, pg_temp AS 'SELECT 4'"));
-        });
+        const auto putBackTheTests = qScopeGuard([&o] { testdb::useLeastServerHashCost(o); });
         QCOMPARE(cost(), 4);
         QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QString()), hospitaldb::PasswordCheck::Matches);
         QVERIFY2(hashOf(QStringLiteral("NURSE01")).startsWith(QLatin1String("$2a$04$")), qPrintable(hashOf(QStringLiteral("NURSE01"))));

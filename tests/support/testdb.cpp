@@ -116,12 +116,8 @@ QString schemaTemplate(Connection& admin)
         Connection maker(QStringLiteral("quillmere_test_template"));
         maker.connect(url.toString());
         hospitaldb::createOrUpgrade(maker);
-        // The server hashes passwords at bcrypt's least cost, as the
-        // workstation does in the tests (useLowestHashCostForTests): the
-        // same checks, for a fraction of the server's time at every log-in.
-        // The set-up keeps a cost it finds (quillmere-dbsetup --demo too).
-        maker.execute(QStringLiteral("CREATE OR REPLACE FUNCTION password.hash_cost() RETURNS integer LANGUAGE sql IMMUTABLE "
-                                     "SET search_path = pg_catalog, pg_temp AS 'SELECT 4'"));
+        // The same checks, for a fraction of the server's time at every log-in.
+        useLeastServerHashCost(maker);
         maker.close();
     }
     // Nothing connects to it from now on, the server's own clean-up
@@ -316,6 +312,12 @@ void makeTodayOrdinary()
     const QDate today = Clock::today();
     owner().execute(QStringLiteral("DELETE FROM BUILD_FILE..tbHoliday WHERE HolidayDate >= ? AND HolidayDate < ?"),
                     {today.startOfDay(), today.addDays(1).startOfDay()});
+}
+
+void useLeastServerHashCost(Connection& c)
+{
+    c.execute(QStringLiteral("CREATE OR REPLACE FUNCTION password.hash_cost() RETURNS integer LANGUAGE sql IMMUTABLE "
+                             "SET search_path = pg_catalog, pg_temp AS 'SELECT 4'"));
 }
 
 void dropTable(const QString& table)

@@ -35,6 +35,11 @@ void olderRelease(int version, const QString& table, const QString& createTable,
 // they pass on whatever day they run.
 void makeTodayOrdinary();
 
+// PostgreSQL: the server hashes passwords at bcrypt's least cost in the
+// database `c` reaches as its owner, as the workstation does in the tests
+// (useLowestHashCostForTests). The set-up keeps the cost it finds.
+void useLeastServerHashCost(Connection& c);
+
 // PostgreSQL: for the length of a scope the server makes no password check
 // of `subject` (a user ID in lower case): slowed, its failures counted just
 // now from this workstation; or not slowed, the trace of failed checks held
