@@ -37,6 +37,8 @@ struct State {
     QString serverSpec; // PostgreSQL: the server's own database, for create and drop
     QString dbName;
     QString role;
+    QString poolPrefix; // PostgreSQL: the name a database of this schema waits under for the next program
+    QString fingerprint; // PostgreSQL: what the database held (rows aside) when this program took it
     std::unique_ptr<QTemporaryDir> dir;
 };
 
@@ -55,22 +57,154 @@ Connection& ownerConnection()
 
 QString serverUrl() { return qEnvironmentVariable("QUILLMERE_TEST_DATABASE"); }
 
+// PostgreSQL: what a test database holds besides the rows the clean-up
+// empties: its tables, columns, defaults, keys, indexes, triggers, views,
+// functions, policies and every grant; the application role, its settings
+// and memberships; the numbering of its sequences; prepared transactions and
+// large objects; and the rows of any table the clean-up leaves alone. Two
+// readings agree only when a test changed none of it.
+QString fingerprint(Connection& c, const QString& role)
+{
+    return c
+        .scalar(QStringLiteral(
+                    "WITH ns AS (SELECT oid, nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' AND nspname <> 'information_schema'), "
+                    "rel AS (SELECT c.oid, c.relkind, c.relacl, c.relrowsecurity, c.reloptions, c.oid::regclass::text AS name "
+                    "        FROM pg_class c JOIN ns ON ns.oid = c.relnamespace WHERE c.relpersistence <> 't'), "
+                    "app AS (SELECT oid FROM pg_authid WHERE rolname = ?) "
+                    "SELECT md5(string_agg(x, E'\\n' ORDER BY x)) FROM ("
+                    " SELECT 'n ' || nspname || ' ' || coalesce((SELECT nspacl::text FROM pg_namespace WHERE oid = ns.oid), '') AS x FROM ns"
+                    " UNION ALL SELECT 'c ' || name || ' ' || relkind::text || ' ' || coalesce(relacl::text, '') || ' ' || relrowsecurity::text || ' '"
+                    "  || coalesce(reloptions::text, '') || ' ' || coalesce(CASE WHEN relkind IN ('v', 'm') THEN pg_get_viewdef(oid) END, '') FROM rel"
+                    " UNION ALL SELECT 'a ' || rel.name || ' ' || a.attnum::text || ' ' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod) || ' '"
+                    "  || a.attnotnull::text || ' ' || a.attidentity::text || a.attgenerated::text || ' ' || coalesce(a.attacl::text, '') || ' '"
+                    "  || coalesce(pg_get_expr(d.adbin, d.adrelid), '')"
+                    "  FROM pg_attribute a JOIN rel ON rel.oid = a.attrelid LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
+                    "  WHERE a.attnum > 0 AND NOT a.attisdropped"
+                    " UNION ALL SELECT 'k ' || k.conrelid::regclass::text || ' ' || k.conname || ' ' || pg_get_constraintdef(k.oid)"
+                    "  FROM pg_constraint k JOIN ns ON ns.oid = k.connamespace"
+                    " UNION ALL SELECT 'i ' || pg_get_indexdef(i.indexrelid) FROM pg_index i JOIN rel ON rel.oid = i.indexrelid"
+                    " UNION ALL SELECT 't ' || pg_get_triggerdef(t.oid) || ' ' || t.tgenabled::text FROM pg_trigger t JOIN rel ON rel.oid = t.tgrelid"
+                    "  WHERE NOT t.tgisinternal"
+                    " UNION ALL SELECT 'p ' || p.oid::regprocedure::text || ' ' || p.prokind::text || ' ' || coalesce(p.proacl::text, '') || ' '"
+                    "  || md5(CASE WHEN p.prokind IN ('f', 'p') THEN pg_get_functiondef(p.oid) ELSE p.prosrc END)"
+                    "  FROM pg_proc p JOIN ns ON ns.oid = p.pronamespace"
+                    " UNION ALL SELECT 'y ' || y.polrelid::regclass::text || ' ' || y.polname || ' ' || y.polcmd::text || ' ' || y.polpermissive::text || ' '"
+                    "  || y.polroles::text || ' ' || coalesce(pg_get_expr(y.polqual, y.polrelid), '') || ' '"
+                    "  || coalesce(pg_get_expr(y.polwithcheck, y.polrelid), '') FROM pg_policy y"
+                    " UNION ALL SELECT 'd ' || defaclrole::regrole::text || ' ' || defaclnamespace::text || ' ' || defaclobjtype::text || ' ' || defaclacl::text"
+                    "  FROM pg_default_acl"
+                    " UNION ALL SELECT 's ' || schemaname || '.' || sequencename || ' ' || coalesce(last_value::text, '') FROM pg_sequences"
+                    " UNION ALL SELECT 'e ' || extname || ' ' || extversion FROM pg_extension"
+                    " UNION ALL SELECT 'g ' || setrole::text || ' ' || setdatabase::text || ' ' || setconfig::text FROM pg_db_role_setting"
+                    "  WHERE setrole IN (SELECT oid FROM app)"
+                    "  OR setdatabase = (SELECT oid FROM pg_database WHERE datname = current_database())"
+                    " UNION ALL SELECT 'r ' || concat_ws(' ', rolcanlogin, rolsuper, rolinherit, rolcreaterole, rolcreatedb, rolreplication, rolbypassrls)"
+                    "  || ' ' || rolconnlimit::text || ' ' || coalesce(rolpassword, '') || ' ' || coalesce(rolvaliduntil::text, '')"
+                    "  FROM pg_authid WHERE oid IN (SELECT oid FROM app)"
+                    " UNION ALL SELECT 'm ' || roleid::text || ' ' || member::text || ' ' || admin_option::text FROM pg_auth_members"
+                    "  WHERE roleid IN (SELECT oid FROM app) OR member IN (SELECT oid FROM app)"
+                    " UNION ALL SELECT 'x ' || count(*)::text FROM pg_prepared_xacts WHERE database = current_database()"
+                    " UNION ALL SELECT 'l ' || count(*)::text FROM pg_largeobject_metadata"
+                    " UNION ALL SELECT 'w ' || name || ' ' || h FROM ("
+                    "  SELECT name, array_to_string(xpath('/row/h/text()', query_to_xml("
+                    "   format('SELECT md5(string_agg(t::text, '','' ORDER BY t::text)) AS h FROM %s t', name), false, true, '')), '') AS h"
+                    "  FROM rel WHERE relkind = 'r' AND pg_relation_size(oid) > 0) w WHERE h <> ''"
+                    ") f"),
+                {role})
+        .toString();
+}
+
+// PostgreSQL: the sessions on this program's database other than the
+// owner's end, so that the database can be renamed or dropped.
+void endSessionsBut(Connection& o)
+{
+    const QDeadlineTimer patience(3000);
+    while (!patience.hasExpired()) {
+        const int left = o.scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = current_database() "
+                                                 "AND pid <> pg_backend_pid()"))
+                             .toInt();
+        if (left == 0)
+            return;
+        QThread::msleep(20);
+    }
+}
+
+// At the program's end its database waits, emptied, for the next program
+// of the same schema (copying and dropping a database cost the server more
+// than a test program's own work on it), or is dropped when a test changed
+// anything but its rows.
 void dropPostgresDatabase()
 {
     State& s = state();
     if (s.dbName.isEmpty())
         return;
     db().close();
+    bool keep = false;
+    try {
+        Connection& o = ownerConnection();
+        if (!o.isOpen())
+            o.connect(s.ownerSpec);
+        while (o.transactionDepth() > 0)
+            o.RollbackTrans();
+        endSessionsBut(o);
+        hospitaldb::clearAllTables(o);
+        keep = !s.poolPrefix.isEmpty() && !s.fingerprint.isEmpty() && fingerprint(o, s.role) == s.fingerprint;
+    } catch (...) {
+        keep = false;
+    }
     ownerConnection().close();
     try {
         Connection admin(QStringLiteral("quillmere_test_admin"));
         admin.connect(s.serverSpec);
+        if (keep) {
+            const QString pooled = s.poolPrefix + s.dbName.mid(int(qstrlen("qmtest_")));
+            try {
+                admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(s.dbName, pooled));
+                try {
+                    admin.execute(QStringLiteral("ALTER ROLE %1 RENAME TO %2").arg(s.role, pooled));
+                } catch (const DbError&) {
+                    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pooled));
+                    throw;
+                }
+                s.dbName.clear();
+                return;
+            } catch (const DbError&) {
+            }
+        }
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(s.dbName));
         if (!s.role.isEmpty())
             admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(s.role));
     } catch (...) {
     }
     s.dbName.clear();
+}
+
+// PostgreSQL: takes a database an earlier program of the same schema left
+// (see dropPostgresDatabase) under this program's names, with its role.
+// Renaming is the claim: of two programs that try the same one, one
+// succeeds, and a database someone is still in cannot be renamed.
+bool claimPooled(Connection& admin, const QString& prefix)
+{
+    State& s = state();
+    QStringList waiting;
+    for (RecordSet rs = admin.open(QStringLiteral("SELECT datname FROM pg_database WHERE starts_with(datname, ?) ORDER BY datname"), {prefix});
+         !rs.Eof(); rs.MoveNext())
+        waiting << rs.Fields(0).Value().toString();
+    for (const QString& pooled : std::as_const(waiting)) {
+        try {
+            admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(pooled, s.dbName));
+        } catch (const DbError&) {
+            continue; // another program took it
+        }
+        try {
+            admin.execute(QStringLiteral("ALTER ROLE %1 RENAME TO %2").arg(pooled, s.role));
+            return true;
+        } catch (const DbError&) {
+            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(s.dbName));
+            admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(pooled));
+        }
+    }
+    return false;
 }
 
 // PostgreSQL: the name of a database that holds the schema this program
@@ -140,17 +274,24 @@ void prepare()
         const QString tag = QStringLiteral("%1_%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
         s.dbName = QStringLiteral("qmtest_") + tag;
         s.role = QStringLiteral("qmtest_app_") + tag;
+        bool pooled = false;
         {
             Connection admin(QStringLiteral("quillmere_test_admin"));
             admin.connect(server);
-            // Copied file by file (the server's way for a small database):
-            // the copy written through the server's log costs it more.
-            const bool fileCopy = admin.scalar(QStringLiteral("SELECT current_setting('server_version_num')::int >= 150000")).toBool();
-            admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3")
-                              .arg(s.dbName, schemaTemplate(admin), fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
-            admin.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(s.role));
+            const QString schema = schemaTemplate(admin);
+            // QUILLMERE_TEST_POOL keeps a test's programs to a pool of their own.
+            const QString pool = qEnvironmentVariable("QUILLMERE_TEST_POOL", QStringLiteral("p"));
+            s.poolPrefix = QStringLiteral("qmpool_%1_%2_").arg(schema.mid(int(qstrlen("qmtest_schema_"))), pool);
+            pooled = claimPooled(admin, s.poolPrefix);
+            if (!pooled) {
+                // Copied file by file (the server's way for a small database):
+                // the copy written through the server's log costs it more.
+                const bool fileCopy = admin.scalar(QStringLiteral("SELECT current_setting('server_version_num')::int >= 150000")).toBool();
+                admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3")
+                                  .arg(s.dbName, schema, fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
+                admin.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(s.role));
+            }
         }
-        std::atexit(dropPostgresDatabase);
         url.setPath(QLatin1Char('/') + s.dbName);
         s.ownerSpec = url.toString();
         // The program runs as the workstations do: as a role that may read
@@ -159,13 +300,21 @@ void prepare()
         s.spec = url.toString();
         Connection& owner = ownerConnection();
         owner.connect(s.ownerSpec);
-        hospitaldb::grantApplicationRole(owner, s.role);
+        if (!pooled)
+            hospitaldb::grantApplicationRole(owner, s.role);
         // As quillmere-dbsetup leaves it: a transaction of the program's that
         // idles between statements is ended by the server, in every test.
         // QUILLMERE_TEST_IDLE_SECONDS lowers the limit for a run that looks
         // for tests which keep the program's transaction waiting on another
         // connection's work (a busy machine stretches such a wait past it).
         hospitaldb::limitOrphanedSessions(owner, s.role, orphanedTransactionSeconds());
+        // What the program starts on, rows aside: its end keeps the database
+        // for the next program only if it still holds the same.
+        hospitaldb::clearAllTables(owner);
+        s.fingerprint = fingerprint(owner, s.role);
+        // Registered once everything the end runs has run here: the
+        // statics it uses are made by now, and so are destroyed after it.
+        std::atexit(dropPostgresDatabase);
     } else {
         s.dir = std::make_unique<QTemporaryDir>();
         s.spec = s.ownerSpec = s.dir->filePath(QStringLiteral("hospital.db"));
