@@ -3,6 +3,8 @@
 // unless a test changed more than its rows, for a program must never start
 // on what another one changed. Each row runs this program twice more as
 // programs of their own, on a pool of the row's own.
+#include "hospitaldb/approle.h"
+#include "hospitaldb/passwords.h"
 #include "platform/db/connection.h"
 #include "support/testdb.h"
 #include "support/testowner.h"
@@ -25,13 +27,20 @@ int child(const QString& what)
     const QString leftover = o.scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'qmtest_leftover'")).toString();
     QTextStream(stdout) << oid << ' ' << leftover << Qt::endl;
     const QString role = testdb::appRole();
-    if (what == QLatin1String("table"))
+    if (what == QLatin1String("log-in")) {
+        o.execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, OriginalDepartment, PasswordHash) "
+                                 "VALUES ('NURSE01', 'TEST', '29', ?)"),
+                  {hashPassword(QStringLiteral("nurse01"))});
+        hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29"));
+    } else if (what == QLatin1String("table"))
         o.execute(QStringLiteral("CREATE TABLE public.qmtest_leftover (id int)"));
     else if (what == QLatin1String("grant"))
         o.execute(QStringLiteral("REVOKE DELETE ON station.tbnursesetup FROM %1").arg(role));
     else if (what == QLatin1String("function"))
         o.execute(QStringLiteral("CREATE OR REPLACE FUNCTION password.hash_cost() RETURNS integer LANGUAGE sql IMMUTABLE "
                                  "SET search_path = pg_catalog, pg_temp AS 'SELECT 5'"));
+    else if (what == QLatin1String("database grant"))
+        o.execute(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(o.scalar(QStringLiteral("SELECT current_database()")).toString()));
     else if (what == QLatin1String("role setting"))
         o.execute(QStringLiteral("ALTER ROLE %1 SET statement_timeout = '7s'").arg(role));
     else if (what == QLatin1String("sequence"))
@@ -106,9 +115,11 @@ private slots:
         QTest::addColumn<bool>("kept");
         QTest::newRow("rows only") << "rows" << true;
         QTest::newRow("a sequence moved") << "sequence" << true;
+        QTest::newRow("a log-in left open") << "log-in" << true;
         QTest::newRow("a table made") << "table" << false;
         QTest::newRow("a grant taken back") << "grant" << false;
         QTest::newRow("a function changed") << "function" << false;
+        QTest::newRow("the database's grants") << "database grant" << false;
         QTest::newRow("a setting of the role") << "role setting" << false;
     }
     void theNextProgramTakesOnlyAnUnchangedDatabase()

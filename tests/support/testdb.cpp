@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -59,58 +60,57 @@ QString serverUrl() { return qEnvironmentVariable("QUILLMERE_TEST_DATABASE"); }
 
 // PostgreSQL: what a test database holds besides the rows the clean-up
 // empties: its tables, columns, defaults, keys, indexes, triggers, views,
-// functions, policies and every grant; the application role, its settings
-// and memberships; the numbering of its sequences; prepared transactions and
-// large objects; and the rows of any table the clean-up leaves alone. Two
-// readings agree only when a test changed none of it.
+// functions, policies and every grant, the database's own among them; the
+// application role, its settings and memberships; the numbering of its
+// sequences; prepared transactions and large objects; and the rows of any
+// table the clean-up leaves alone. Read from the catalogs' own columns (the
+// objects' numbers are the same in every copy of the template), with the
+// role's name left out, so that a database renamed for another program reads
+// the same. Two readings agree only when a test changed none of it.
 QString fingerprint(Connection& c, const QString& role)
 {
     return c
         .scalar(QStringLiteral(
-                    "WITH ns AS (SELECT oid, nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' AND nspname <> 'information_schema'), "
-                    "rel AS (SELECT c.oid, c.relkind, c.relacl, c.relrowsecurity, c.reloptions, c.oid::regclass::text AS name "
+                    "WITH ns AS (SELECT oid, nspname, nspacl FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' AND nspname <> 'information_schema'), "
+                    "rel AS (SELECT c.oid, c.relkind, c.relname, c.relnamespace, c.relacl, c.relrowsecurity, c.reloptions "
                     "        FROM pg_class c JOIN ns ON ns.oid = c.relnamespace WHERE c.relpersistence <> 't'), "
                     "app AS (SELECT oid FROM pg_authid WHERE rolname = ?) "
-                    "SELECT md5(string_agg(x, E'\\n' ORDER BY x)) FROM ("
-                    " SELECT 'n ' || nspname || ' ' || coalesce((SELECT nspacl::text FROM pg_namespace WHERE oid = ns.oid), '') AS x FROM ns"
-                    " UNION ALL SELECT 'c ' || name || ' ' || relkind::text || ' ' || coalesce(relacl::text, '') || ' ' || relrowsecurity::text || ' '"
-                    "  || coalesce(reloptions::text, '') || ' ' || coalesce(CASE WHEN relkind IN ('v', 'm') THEN pg_get_viewdef(oid) END, '') FROM rel"
-                    " UNION ALL SELECT 'a ' || rel.name || ' ' || a.attnum::text || ' ' || a.attname || ' ' || format_type(a.atttypid, a.atttypmod) || ' '"
-                    "  || a.attnotnull::text || ' ' || a.attidentity::text || a.attgenerated::text || ' ' || coalesce(a.attacl::text, '') || ' '"
-                    "  || coalesce(pg_get_expr(d.adbin, d.adrelid), '')"
+                    "SELECT md5(string_agg(y, E'\\n' ORDER BY y)) FROM (SELECT replace(x, ?, '@app') AS y FROM ("
+                    " SELECT concat_ws(' ', 'n', oid, nspname, nspacl) AS x FROM ns"
+                    " UNION ALL SELECT concat_ws(' ', 'c', oid, relnamespace, relname, relkind, relacl, relrowsecurity, reloptions) FROM rel"
+                    " UNION ALL SELECT concat_ws(' ', 'v', r.ev_class, md5(r.ev_action::text)) FROM pg_rewrite r JOIN rel ON rel.oid = r.ev_class"
+                    " UNION ALL SELECT concat_ws(' ', 'a', a.attrelid, a.attnum, a.attname, a.atttypid, a.atttypmod, a.attnotnull, a.attidentity,"
+                    "  a.attgenerated, a.attacl, md5(d.adbin::text))"
                     "  FROM pg_attribute a JOIN rel ON rel.oid = a.attrelid LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
                     "  WHERE a.attnum > 0 AND NOT a.attisdropped"
-                    " UNION ALL SELECT 'k ' || k.conrelid::regclass::text || ' ' || k.conname || ' ' || pg_get_constraintdef(k.oid)"
-                    "  FROM pg_constraint k JOIN ns ON ns.oid = k.connamespace"
-                    " UNION ALL SELECT 'i ' || pg_get_indexdef(i.indexrelid) FROM pg_index i JOIN rel ON rel.oid = i.indexrelid"
-                    " UNION ALL SELECT 't ' || pg_get_triggerdef(t.oid) || ' ' || t.tgenabled::text FROM pg_trigger t JOIN rel ON rel.oid = t.tgrelid"
-                    "  WHERE NOT t.tgisinternal"
-                    " UNION ALL SELECT 'p ' || p.oid::regprocedure::text || ' ' || p.prokind::text || ' ' || coalesce(p.proacl::text, '') || ' '"
-                    "  || md5(CASE WHEN p.prokind IN ('f', 'p') THEN pg_get_functiondef(p.oid) ELSE p.prosrc END)"
-                    "  FROM pg_proc p JOIN ns ON ns.oid = p.pronamespace"
-                    " UNION ALL SELECT 'y ' || y.polrelid::regclass::text || ' ' || y.polname || ' ' || y.polcmd::text || ' ' || y.polpermissive::text || ' '"
-                    "  || y.polroles::text || ' ' || coalesce(pg_get_expr(y.polqual, y.polrelid), '') || ' '"
-                    "  || coalesce(pg_get_expr(y.polwithcheck, y.polrelid), '') FROM pg_policy y"
-                    " UNION ALL SELECT 'd ' || defaclrole::regrole::text || ' ' || defaclnamespace::text || ' ' || defaclobjtype::text || ' ' || defaclacl::text"
-                    "  FROM pg_default_acl"
-                    " UNION ALL SELECT 's ' || schemaname || '.' || sequencename || ' ' || coalesce(last_value::text, '') FROM pg_sequences"
-                    " UNION ALL SELECT 'e ' || extname || ' ' || extversion FROM pg_extension"
-                    " UNION ALL SELECT 'g ' || setrole::text || ' ' || setdatabase::text || ' ' || setconfig::text FROM pg_db_role_setting"
-                    "  WHERE setrole IN (SELECT oid FROM app)"
-                    "  OR setdatabase = (SELECT oid FROM pg_database WHERE datname = current_database())"
-                    " UNION ALL SELECT 'r ' || concat_ws(' ', rolcanlogin, rolsuper, rolinherit, rolcreaterole, rolcreatedb, rolreplication, rolbypassrls)"
-                    "  || ' ' || rolconnlimit::text || ' ' || coalesce(rolpassword, '') || ' ' || coalesce(rolvaliduntil::text, '')"
-                    "  FROM pg_authid WHERE oid IN (SELECT oid FROM app)"
-                    " UNION ALL SELECT 'm ' || roleid::text || ' ' || member::text || ' ' || admin_option::text FROM pg_auth_members"
+                    " UNION ALL SELECT concat_ws(' ', 'k', k.conrelid, k.conname, k.contype, k.conkey, k.confrelid, k.confkey, k.confupdtype,"
+                    "  k.confdeltype, k.condeferrable, k.condeferred, md5(k.conbin::text)) FROM pg_constraint k JOIN ns ON ns.oid = k.connamespace"
+                    " UNION ALL SELECT concat_ws(' ', 'i', i.indexrelid, i.indrelid, i.indkey, i.indclass, i.indisunique, i.indisprimary,"
+                    "  md5(i.indexprs::text), md5(i.indpred::text)) FROM pg_index i JOIN rel ON rel.oid = i.indexrelid"
+                    " UNION ALL SELECT concat_ws(' ', 't', t.tgrelid, t.tgname, t.tgfoid, t.tgtype, t.tgenabled, t.tgattr, md5(t.tgargs::text),"
+                    "  md5(t.tgqual::text)) FROM pg_trigger t JOIN rel ON rel.oid = t.tgrelid WHERE NOT t.tgisinternal"
+                    " UNION ALL SELECT concat_ws(' ', 'p', p.oid, p.pronamespace, p.proname, p.prokind, p.proargtypes, p.prorettype, p.provolatile,"
+                    "  p.prosecdef, p.proconfig, p.proacl, md5(p.prosrc)) FROM pg_proc p JOIN ns ON ns.oid = p.pronamespace"
+                    " UNION ALL SELECT concat_ws(' ', 'y', y.polrelid, y.polname, y.polcmd, y.polpermissive, y.polroles = ARRAY(SELECT oid FROM app),"
+                    "  y.polroles, md5(y.polqual::text), md5(y.polwithcheck::text)) FROM pg_policy y"
+                    " UNION ALL SELECT concat_ws(' ', 'd', defaclrole, defaclnamespace, defaclobjtype, defaclacl) FROM pg_default_acl"
+                    " UNION ALL SELECT concat_ws(' ', 's', schemaname, sequencename, last_value) FROM pg_sequences"
+                    " UNION ALL SELECT concat_ws(' ', 'e', extname, extversion) FROM pg_extension"
+                    " UNION ALL SELECT concat_ws(' ', 'g', setrole IN (SELECT oid FROM app), setdatabase <> 0, setconfig) FROM pg_db_role_setting"
+                    "  WHERE setrole IN (SELECT oid FROM app) OR setdatabase = (SELECT oid FROM pg_database WHERE datname = current_database())"
+                    " UNION ALL SELECT concat_ws(' ', 'r', rolcanlogin, rolsuper, rolinherit, rolcreaterole, rolcreatedb, rolreplication, rolbypassrls,"
+                    "  rolconnlimit, rolpassword, rolvaliduntil) FROM pg_authid WHERE oid IN (SELECT oid FROM app)"
+                    " UNION ALL SELECT concat_ws(' ', 'm', roleid::regrole, member::regrole, admin_option) FROM pg_auth_members"
                     "  WHERE roleid IN (SELECT oid FROM app) OR member IN (SELECT oid FROM app)"
-                    " UNION ALL SELECT 'x ' || count(*)::text FROM pg_prepared_xacts WHERE database = current_database()"
-                    " UNION ALL SELECT 'l ' || count(*)::text FROM pg_largeobject_metadata"
-                    " UNION ALL SELECT 'w ' || name || ' ' || h FROM ("
-                    "  SELECT name, array_to_string(xpath('/row/h/text()', query_to_xml("
-                    "   format('SELECT md5(string_agg(t::text, '','' ORDER BY t::text)) AS h FROM %s t', name), false, true, '')), '') AS h"
+                    " UNION ALL SELECT concat_ws(' ', 'b', datacl, datconnlimit, datallowconn) FROM pg_database WHERE datname = current_database()"
+                    " UNION ALL SELECT concat_ws(' ', 'x', count(*)) FROM pg_prepared_xacts WHERE database = current_database()"
+                    " UNION ALL SELECT concat_ws(' ', 'l', count(*)) FROM pg_largeobject_metadata"
+                    " UNION ALL SELECT concat_ws(' ', 'w', oid, h) FROM ("
+                    "  SELECT oid, array_to_string(xpath('/row/h/text()', query_to_xml("
+                    "   format('SELECT md5(string_agg(t::text, '','' ORDER BY t::text)) AS h FROM %s t', oid::regclass), false, true, '')), '') AS h"
                     "  FROM rel WHERE relkind = 'r' AND pg_relation_size(oid) > 0) w WHERE h <> ''"
-                    ") f"),
-                {role})
+                    ") f) g"),
+                {role, role})
         .toString();
 }
 
@@ -148,6 +148,9 @@ void dropPostgresDatabase()
             o.RollbackTrans();
         endSessionsBut(o);
         hospitaldb::clearAllTables(o);
+        // The program's log-ins, which the clean-up between its tests keeps,
+        // ended with its sessions.
+        o.execute(QStringLiteral("TRUNCATE password.tbloginsessions, password.tbsessionseen, password.tbsessionsigners"));
         keep = !s.poolPrefix.isEmpty() && !s.fingerprint.isEmpty() && fingerprint(o, s.role) == s.fingerprint;
     } catch (...) {
         keep = false;
@@ -162,6 +165,14 @@ void dropPostgresDatabase()
                 admin.execute(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(s.dbName, pooled));
                 try {
                     admin.execute(QStringLiteral("ALTER ROLE %1 RENAME TO %2").arg(s.role, pooled));
+                    // The next program starts from this reading, and need
+                    // not make it again.
+                    const bool digest = s.fingerprint.size() == 32
+                        && std::all_of(s.fingerprint.cbegin(), s.fingerprint.cend(), [](QChar ch) {
+                                            return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || (ch >= QLatin1Char('a') && ch <= QLatin1Char('f'));
+                                        });
+                    if (digest) // a digest, no more, is written into the statement
+                        admin.execute(QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(pooled, s.fingerprint));
                 } catch (const DbError&) {
                     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pooled));
                     throw;
@@ -198,6 +209,8 @@ bool claimPooled(Connection& admin, const QString& prefix)
         }
         try {
             admin.execute(QStringLiteral("ALTER ROLE %1 RENAME TO %2").arg(pooled, s.role));
+            s.fingerprint = admin.scalar(QStringLiteral("SELECT shobj_description(oid, 'pg_database') FROM pg_database WHERE datname = ?"), {s.dbName})
+                                .toString();
             return true;
         } catch (const DbError&) {
             admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(s.dbName));
@@ -308,10 +321,12 @@ void prepare()
         // for tests which keep the program's transaction waiting on another
         // connection's work (a busy machine stretches such a wait past it).
         hospitaldb::limitOrphanedSessions(owner, s.role, orphanedTransactionSeconds());
-        // What the program starts on, rows aside: its end keeps the database
-        // for the next program only if it still holds the same.
+        // What the program starts on, rows aside (a database taken from the
+        // pool was emptied and read at the last program's end): its end keeps
+        // the database for the next program only if it still holds the same.
         hospitaldb::clearAllTables(owner);
-        s.fingerprint = fingerprint(owner, s.role);
+        if (s.fingerprint.isEmpty())
+            s.fingerprint = fingerprint(owner, s.role);
         // Registered once everything the end runs has run here: the
         // statics it uses are made by now, and so are destroyed after it.
         std::atexit(dropPostgresDatabase);
