@@ -242,10 +242,21 @@ private slots:
         frmSearch& list = form<frmSearch>();
         list.Show();
         ms.verifyDone();
-        QTest::qWait(200);
         QPushButton* refresh = list.Command2;
-        const QPoint where = refresh->mapToGlobal(QPoint(0, 0));
-        const QRect area(m.MDIArea->mapToGlobal(QPoint(0, 0)), m.MDIArea->size());
+        // The marks are taken once the list and the window hold still: on a
+        // busy machine they are still laying themselves out 200 ms after.
+        QPoint where;
+        QRect area;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     QTest::qWait(200);
+                                     const QPoint w = refresh->mapToGlobal(QPoint(0, 0));
+                                     const QRect a(m.MDIArea->mapToGlobal(QPoint(0, 0)), m.MDIArea->size());
+                                     const bool still = w == where && a == area;
+                                     where = w;
+                                     area = a;
+                                     return still;
+                                 })(),
+                                 10000);
         Connection& owner = testdb::owner();
         owner.execute(QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT 0").arg(testdb::appRole()));
         const auto lift = [] { testdb::owner().execute(QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT -1").arg(testdb::appRole())); };
