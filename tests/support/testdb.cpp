@@ -114,19 +114,37 @@ QString fingerprint(Connection& c, const QString& role)
         .toString();
 }
 
-// PostgreSQL: the sessions on this program's database other than the
-// owner's end, so that the database can be renamed or dropped.
-void endSessionsBut(Connection& o)
+// PostgreSQL: the sessions on the test database other than db()'s and the
+// owner's: a window's polls an earlier test left, another workstation a
+// test opened. Any of them can hold a lock that the clean-up's TRUNCATE
+// waits for, or deadlocks with.
+QList<qint64> otherSessions(Connection& o, qint64 mine)
 {
-    const QDeadlineTimer patience(3000);
-    while (!patience.hasExpired()) {
-        const int left = o.scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = current_database() "
-                                                 "AND pid <> pg_backend_pid()"))
-                             .toInt();
-        if (left == 0)
-            return;
+    QList<qint64> pids;
+    for (RecordSet rs = o.open(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database()"
+                                              " AND backend_type = 'client backend' AND pid <> pg_backend_pid() AND pid <> ?"),
+                               {mine});
+         !rs.Eof(); rs.MoveNext())
+        pids << rs.Fields(0).Value().toLongLong();
+    return pids;
+}
+
+// Gives them a moment to end by themselves (a closing window's polls do
+// within a second), then ends those still there.
+void endOtherSessions(int patienceMs = 1500)
+{
+    Connection& o = owner();
+    const qint64 mine = db().isOpen() && db().engine() == Engine::PostgreSQL
+        ? db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong()
+        : -1;
+    const QDeadlineTimer patience(patienceMs);
+    QList<qint64> left = otherSessions(o, mine);
+    while (!left.isEmpty() && !patience.hasExpired()) {
         QThread::msleep(20);
+        left = otherSessions(o, mine);
     }
+    for (qint64 pid : std::as_const(left))
+        o.execute(QStringLiteral("SELECT pg_terminate_backend(?, 2000)"), {pid});
 }
 
 // At the program's end its database waits, emptied, for the next program
@@ -146,7 +164,9 @@ void dropPostgresDatabase()
             o.connect(s.ownerSpec);
         while (o.transactionDepth() > 0)
             o.RollbackTrans();
-        endSessionsBut(o);
+        // Nothing else may be in the database to rename or drop it: at the
+        // program's end nobody is left to wait for.
+        endOtherSessions(0);
         hospitaldb::clearAllTables(o);
         // The program's log-ins, which the clean-up between its tests keeps,
         // ended with its sessions.
@@ -360,39 +380,6 @@ void fresh()
 }
 
 namespace {
-
-// PostgreSQL: the sessions on the test database other than db()'s and the
-// owner's: a window's polls an earlier test left, another workstation a
-// test opened. Any of them can hold a lock that the clean-up's TRUNCATE
-// waits for, or deadlocks with.
-QList<qint64> otherSessions(Connection& o, qint64 mine)
-{
-    QList<qint64> pids;
-    for (RecordSet rs = o.open(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database()"
-                                              " AND backend_type = 'client backend' AND pid <> pg_backend_pid() AND pid <> ?"),
-                               {mine});
-         !rs.Eof(); rs.MoveNext())
-        pids << rs.Fields(0).Value().toLongLong();
-    return pids;
-}
-
-// Gives them a moment to end by themselves (a closing window's polls do
-// within a second), then ends those still there.
-void endOtherSessions()
-{
-    Connection& o = owner();
-    const qint64 mine = db().isOpen() && db().engine() == Engine::PostgreSQL
-        ? db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong()
-        : -1;
-    const QDeadlineTimer patience(1500);
-    QList<qint64> left = otherSessions(o, mine);
-    while (!left.isEmpty() && !patience.hasExpired()) {
-        QThread::msleep(20);
-        left = otherSessions(o, mine);
-    }
-    for (qint64 pid : std::as_const(left))
-        o.execute(QStringLiteral("SELECT pg_terminate_backend(?, 2000)"), {pid});
-}
 
 bool lockConflict(const DbError& e)
 {
