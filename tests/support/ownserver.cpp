@@ -74,8 +74,12 @@ bool start(QString* why)
         return false;
     }
     s.bin = lib.filePath(versions.last() + QStringLiteral("/bin"));
-    s.dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quillmere-ownpg-XXXXXX"));
     s.asPostgres = ::geteuid() == 0;
+    // The postgres user must reach the folder: a TMPDIR that only root may
+    // enter would fail initdb, so as root the folder goes under /tmp, as the
+    // run's own test server's does.
+    const QString base = s.asPostgres ? QStringLiteral("/tmp") : QDir::tempPath();
+    s.dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/quillmere-ownpg-XXXXXX"));
     if (s.asPostgres) {
         const passwd* pw = ::getpwnam("postgres");
         if (!pw || ::chown(QFile::encodeName(s.dir->path()).constData(), pw->pw_uid, pw->pw_gid) != 0) {
