@@ -57,6 +57,13 @@ qsizetype messageLength(const QByteArray& buf, bool started)
     return buf.size() >= length ? length : 0;
 }
 
+// A message of the program's that the server answers, once it has run it,
+// with a ReadyForQuery: a simple query, a sync point, a function call.
+bool asksReady(char type)
+{
+    return type == 'Q' || type == 'S' || type == 'F';
+}
+
 bool blank(char c)
 {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v';
@@ -179,7 +186,9 @@ struct Pair {
     bool opaque = false; // encrypted: forwarded as it comes, unread
     QByteArray answer; // what the server sent that is not yet a whole message
     char status = 'I'; // the transaction status of the server's last ReadyForQuery
-    qint64 spokeMs = 0; // when the server last sent something
+    // When the proxy began passing on the last whole message of the
+    // program's that the server answers with a ReadyForQuery.
+    qint64 askedMs = 0;
     // Statements sent to the server, answers it sent (a completion, an
     // empty query's or an error), and the statements sent by each sync
     // point still unanswered (a simple query is its own).
@@ -344,7 +353,7 @@ void CutProxy::run()
         r.cutAtMs = nowMs();
         r.serverHeld = m_hold.load() && p.server >= 0;
         r.inTransaction = r.inTransaction || p.status != 'I';
-        r.serverSpokeMs = p.spokeMs;
+        r.lastAskedMs = p.askedMs;
         // Told before the cut: the program goes on the moment it sees the
         // connection gone.
         m_refuse.store(m_refuse.load() || m_goneAfterCut.load());
@@ -368,6 +377,10 @@ void CutProxy::run()
         r.statementsPassed = int(std::count_if(ends.cbegin(), ends.cend(), [&r](qsizetype end) { return end <= r.bytesPassed; }));
         r.extended = extended;
         r.inTransaction = p.status != 'I';
+        const QByteArray passed = flight.left(r.bytesPassed);
+        for (qsizetype at = 0, length = 0; at < passed.size() && (length = messageLength(passed.mid(at), true)) > 0; at += length)
+            if (asksReady(passed.at(at)))
+                p.askedMs = nowMs();
         if (r.bytesPassed > 0 && !loopback::sendAll(p.server, flight.constData(), r.bytesPassed)) {
             closePair(p);
             return;
@@ -430,6 +443,8 @@ void CutProxy::run()
         return false;
     };
     auto send = [&closePair](Pair& p, const QByteArray& message) {
+        if (asksReady(message.at(0)))
+            p.askedMs = nowMs();
         if (!p.closed && !loopback::sendAll(p.server, message.constData(), message.size()))
             closePair(p);
     };
@@ -636,7 +651,6 @@ void CutProxy::run()
         return out;
     };
     auto fromServer = [&cutAsAsked, &closePair, &rewritten, &changedAnswer, this](Pair& p, const char* data, qsizetype size) {
-        p.spokeMs = nowMs();
         if (p.silentSinceMs > 0)
             return;
         if (p.opaque) {
@@ -857,12 +871,14 @@ QString endedAtTheLimit(qlonglong pid, const CutProxy::Report& r, qint64* lived)
         return QStringLiteral("the server's session is still there %1 ms after the cut: %2")
             .arg(IdleLimit::kSeconds * 1000 + IdleLimit::kGraceMs)
             .arg(still);
-    // The server's limit runs from its last answer; its end is seen within
-    // a poll of the activity list.
-    const qint64 sinceSpoke = r.cutAtMs + *lived - r.serverSpokeMs;
-    if (sinceSpoke < IdleLimit::kSeconds * 1000 - 100)
-        return QStringLiteral("the server's side was to be held, but the session ended %1 ms after the server last spoke, before its limit")
-            .arg(sinceSpoke);
+    // The server's limit runs from its answer to the last request, which
+    // left the proxy no sooner than lastAskedMs; the session was seen gone
+    // no sooner than it ended. Delays on a loaded machine only lengthen the
+    // span between the two, so a span short of the limit is an early end.
+    const qint64 sinceAsked = r.cutAtMs + *lived - r.lastAskedMs;
+    if (sinceAsked < IdleLimit::kSeconds * 1000 - 100)
+        return QStringLiteral("the server's side was to be held, but the session was gone %1 ms after the program's last request reached it, before its limit")
+            .arg(sinceAsked);
     return QString();
 }
 

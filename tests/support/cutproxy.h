@@ -87,10 +87,13 @@ public:
         // The server's side was kept open, its session with it.
         bool serverHeld = false;
         // The server's session was inside a transaction block as the flight
-        // began (its last ReadyForQuery), and when it last said anything:
-        // its limit for an idle transaction runs from there.
+        // began (its last ReadyForQuery), and when the proxy began passing
+        // on the program's last whole request (a query, a sync point or a
+        // function call): the server's limit for an idle transaction runs
+        // from its answer to it, so never from before this moment, however
+        // late a loaded machine lets the proxy or the server run.
         bool inTransaction = false;
-        qint64 serverSpokeMs = 0;
+        qint64 lastAskedMs = 0;
         // The cut on an answer: the tag of the one dropped (the server's
         // CommandComplete, "COMMIT"), and how many answers of the flight the
         // program had been sent before it.

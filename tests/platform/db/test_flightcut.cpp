@@ -235,9 +235,9 @@ private slots:
               QTest::currentDataTag(), r.bytesPassed, r.flightBytes, r.statementsPassed, r.statements, r.inTransaction ? "inside" : "outside",
               held ? "held" : "closed", answeredAfter,
               qPrintable(lived < 0 ? QStringLiteral("still there, holding no lock")
-                                   : QStringLiteral("ended %1 ms after the cut (%2 ms after the server last spoke)")
+                                   : QStringLiteral("ended %1 ms after the cut (%2 ms after its last request left)")
                                          .arg(lived)
-                                         .arg(r.cutAtMs + lived - r.serverSpokeMs)),
+                                         .arg(r.cutAtMs + lived - r.lastAskedMs)),
               waited);
 
         // Pressed again, the save posts once.

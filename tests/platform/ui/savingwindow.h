@@ -240,8 +240,8 @@ inline void nothingSavedAfterAHalfOpenCut(SavingWindow& w)
         const QString wrong = endedAtTheLimit(session, r, &lived);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         qInfo("%s: %lld of the COMMIT flight's %lld bytes reached the server, its side held; answered %lld ms after the cut; the server's "
-              "session ended %lld ms after it (%lld ms after the server last spoke)",
-              QTest::currentDataTag(), r.bytesPassed, r.flightBytes, answeredAfter, lived, r.cutAtMs + lived - r.serverSpokeMs);
+              "session ended %lld ms after it (%lld ms after its last request left)",
+              QTest::currentDataTag(), r.bytesPassed, r.flightBytes, answeredAfter, lived, r.cutAtMs + lived - r.lastAskedMs);
 
         w.beforePressingAgain();
         QVERIFY2(save->isVisible() && save->isEnabled(), "the next press cannot be made");
