@@ -222,13 +222,16 @@ void clearAllTables(Connection& c)
         for (RecordSet rs = c.open(QStringLiteral("SELECT n.nspname || '.' || c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                                                   "WHERE c.relkind = 'r' AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
                                                   "AND pg_relation_size(c.oid) > 0 "
-                                                  "UNION SELECT tn.nspname || '.' || t.relname FROM pg_sequences ps "
-                                                  "JOIN pg_namespace sn ON sn.nspname = ps.schemaname "
-                                                  "JOIN pg_class s ON s.relname = ps.sequencename AND s.relnamespace = sn.oid "
-                                                  "JOIN pg_depend d ON d.classid = 'pg_class'::regclass AND d.objid = s.oid "
-                                                  "AND d.refclassid = 'pg_class'::regclass AND d.deptype IN ('a', 'i') "
+                                                  // A table's numbering moved: read from each sequence one of
+                                                  // its columns owns, found by number; through pg_sequences,
+                                                  // joined by names, it cost several times as much.
+                                                  "UNION SELECT tn.nspname || '.' || t.relname FROM pg_depend d "
+                                                  "JOIN pg_class s ON s.oid = d.objid "
                                                   "JOIN pg_class t ON t.oid = d.refobjid JOIN pg_namespace tn ON tn.oid = t.relnamespace "
-                                                  "WHERE ps.last_value IS NOT NULL"));
+                                                  "WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass "
+                                                  "AND d.deptype IN ('a', 'i') AND s.relkind = 'S' "
+                                                  "AND CASE WHEN s.relkind = 'S' AND has_sequence_privilege(s.oid, 'SELECT') "
+                                                  "THEN pg_sequence_last_value(s.oid) END IS NOT NULL"));
              !rs.Eof(); rs.MoveNext()) {
             const QString table = rs.Fields(0).Value().toString();
             if (mapped.contains(table))

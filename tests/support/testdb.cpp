@@ -56,6 +56,16 @@ Connection& ownerConnection()
     return *c;
 }
 
+// PostgreSQL: the connection to the server's own database that takes this
+// program's database at its start and gives it back at its end, kept open
+// between the two: a connection costs the server more than a test's own
+// statements do.
+Connection& adminConnection()
+{
+    static Connection* c = new Connection(QStringLiteral("quillmere_test_admin"));
+    return *c;
+}
+
 QString serverUrl() { return qEnvironmentVariable("QUILLMERE_TEST_DATABASE"); }
 
 // PostgreSQL: what a test database holds besides the rows the clean-up
@@ -177,8 +187,14 @@ void dropPostgresDatabase()
     }
     ownerConnection().close();
     try {
-        Connection admin(QStringLiteral("quillmere_test_admin"));
-        admin.connect(s.serverSpec);
+        Connection& admin = adminConnection();
+        // Open since the start, unless a test ended every session.
+        try {
+            admin.scalar(QStringLiteral("SELECT 1"));
+        } catch (const DbError&) {
+            admin.close();
+            admin.connect(s.serverSpec);
+        }
         if (keep) {
             const QString pooled = s.poolPrefix + s.dbName.mid(int(qstrlen("qmtest_")));
             try {
@@ -309,7 +325,7 @@ void prepare()
         s.role = QStringLiteral("qmtest_app_") + tag;
         bool pooled = false;
         {
-            Connection admin(QStringLiteral("quillmere_test_admin"));
+            Connection& admin = adminConnection();
             admin.connect(server);
             const QString schema = schemaTemplate(admin);
             // QUILLMERE_TEST_POOL keeps a test's programs to a pool of their own.
